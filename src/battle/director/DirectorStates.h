@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -457,6 +458,22 @@ protected:
     void NextStep(GameDirectorStateComponent& component) override;
 };
 
+/// What the clock of a time-limited objective wave shows. Where its task has a deadline, it counts the time left to
+/// the soonest time limit among the objectives that the HUD shows and that are still open; where it has none, the time
+/// to the guardians' call while that is ahead. Once neither is ahead there is nothing to count, and the module shows
+/// the objectives' count in its place. An objective that has faded stops the clock at nought; one that was reached
+/// leaves it where it stood while the wave closes.
+struct ObjectiveWaveClock {
+    enum class Shows { SecondsLeft, AsItStands, Nothing };
+
+    /// `now` is the battle's time, by which the objectives were shown; one not shown yet has all its time left.
+    static ObjectiveWaveClock Of(const ObjectiveWaveDefinition& wave, std::span<const Ref<ObjectiveStats>> objectives,
+                                 float now, float secondsToGuardians);
+
+    Shows shows = Shows::Nothing;
+    float secondsLeft = 0;
+};
+
 /// The briefing that names the objectives of the coming wave.
 class DirectorObjectiveMessageState final : public ADirectorMessageState {
 public:
@@ -484,6 +501,9 @@ public:
     EnemyWaveType WaveType() const override { return EnemyWaveType::Objective; }
 
 private:
+    /// Sets the clock of a time-limited wave to what is so, once a frame.
+    void ShowClock(IRunContext& context, const GameDirectorStateComponent& component);
+
     IObjectiveWaveManager& objectiveWaveManager;
     IUIBattle& uiBattle;
     IEntityManager& entityManager;

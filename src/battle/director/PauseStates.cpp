@@ -329,8 +329,15 @@ void DirectorObjectiveMessageState::Initialize(GameDirectorStateComponent& compo
         uiModule->SetMessage(content ? ObjectiveWaveDefinitionExtensions::GetDescription(*definition, *content) : "");
         uiModule->SetImage(objectives.empty() ? std::string() : objectives.front()->FinishedIconKey.Asset2DKey);
     }
-    // The wave's clock starts when the player goes on; until then it shows all the time that the wave gives.
-    if (definition->IsTimeLimited) uiBattle.UpdateTimeInBattle(definition->Duration);
+    // The wave's clock starts when the player goes on; until then it shows all the time that the task, or else the
+    // wait for the guardians, gives.
+    std::optional<ObjectiveWaveClock> clock;
+    if (definition->IsTimeLimited) {
+        std::vector<Ref<ObjectiveStats>> initial;
+        for (const auto& objective : objectives) initial.push_back(Make<ObjectiveStats>(objective));
+        clock = ObjectiveWaveClock::Of(*definition, initial, 0, definition->Duration);
+        if (clock->shows == ObjectiveWaveClock::Shows::SecondsLeft) uiBattle.UpdateObjectiveTime(clock->secondsLeft);
+    }
     if (!objectiveUiModule) return;
     objectiveUiModule->Show(true);
     objectiveUiModule->SetObjectivesCount(0, static_cast<int32_t>(objectives.size()));
@@ -343,7 +350,7 @@ void DirectorObjectiveMessageState::Initialize(GameDirectorStateComponent& compo
             objectiveUiModule->SetHeldDropAmount(collecting->Drop.DefinitionId, 0);
         }
     }
-    objectiveUiModule->ShowCounter(definition->IsTimeLimited);
+    objectiveUiModule->ShowCounter(clock && clock->shows == ObjectiveWaveClock::Shows::SecondsLeft);
     objectiveUiModule->OnWaveStart();
 }
 

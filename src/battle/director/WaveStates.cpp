@@ -372,6 +372,32 @@ void DirectorHeistState::UpdateSafeHealth() const {
 
 // The objective wave.
 
+ObjectiveWaveClock ObjectiveWaveClock::Of(const ObjectiveWaveDefinition& wave,
+                                          std::span<const Ref<ObjectiveStats>> objectives, float now,
+                                          float secondsToGuardians) {
+    std::optional<float> soonest;
+    bool open = false;
+    bool faded = false;
+    for (const auto& stats : objectives) {
+        if (!stats || stats->HideInHUD) continue;
+        const auto reach = As<ReachObjectiveCondition>(stats->ObjectiveCondition);
+        const float limit = reach ? reach->TimeLimit : 0;
+        if (stats->State == ObjectiveState::Completed) {
+            faded = faded || (limit > 0 && stats->Progress < 1);
+            continue;
+        }
+        open = true;
+        if (limit <= 0) continue;
+        const float left = stats->ShowTime > 0 ? limit - (now - stats->ShowTime) : limit;
+        soonest = std::min(soonest.value_or(left), left);
+    }
+    if (soonest) return {Shows::SecondsLeft, std::max(*soonest, 0.0f)};
+    if (!open && faded) return {Shows::SecondsLeft, 0};
+    if (!open && !objectives.empty()) return {Shows::AsItStands, 0};
+    if (!wave.GuardianEnemies.empty() && secondsToGuardians > 0) return {Shows::SecondsLeft, secondsToGuardians};
+    return {};
+}
+
 DirectorObjectiveState::DirectorObjectiveState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
                                                IPlayerLookup& playerLookup, IRandomProvider& randomProvider,
                                                IObjectiveWaveManager& objectiveWaveManager, IUIBattle& uiBattle,
@@ -418,6 +444,7 @@ void DirectorObjectiveState::Update(IRunContext& context, Entity, GameDirectorSt
     if (objectiveWaveManager.IsWaveInProgress()) {
         component.waveTime += context.DeltaTime();
         component.runTime += context.DeltaTime();
+        ShowClock(context, component);
         if (component.runTime >= component.aggregatedWaveEndTime && !Director.GetNextWave(component)) {
             return EndStage(component);
         }
@@ -432,6 +459,23 @@ void DirectorObjectiveState::Update(IRunContext& context, Entity, GameDirectorSt
     Director.EnemiesSpawned -= KillAllEnemiesWithoutLoot(component);
     if (Director.GetNextWave(component)) return Director.SwitchToNextWave(component);
     EndStage(component);
+}
+
+void DirectorObjectiveState::ShowClock(IRunContext& context, const GameDirectorStateComponent& component) {
+    const auto& definition = objectiveWaveManager.Definition();
+    if (!definition || !definition->IsTimeLimited) return;
+    std::vector<Ref<ObjectiveStats>> objectives;
+    for (const auto& objective : entityManager.GetListFor<ObjectiveComponent>().Values()) {
+        objectives.push_back(objective.stats);
+    }
+    // Until the wave's objectives have come out, and once they are gone, it shows what the briefing or the last of
+    // them left on it.
+    if (objectives.empty()) return;
+    const auto clock = ObjectiveWaveClock::Of(*definition, objectives, context.TotalTime(),
+                                              component.aggregatedWaveEndTime - component.runTime);
+    if (clock.shows == ObjectiveWaveClock::Shows::AsItStands) return;
+    if (uiModule) uiModule->ShowCounter(clock.shows == ObjectiveWaveClock::Shows::SecondsLeft);
+    if (clock.shows == ObjectiveWaveClock::Shows::SecondsLeft) uiBattle.UpdateObjectiveTime(clock.secondsLeft);
 }
 
 void DirectorObjectiveState::OnTransitionOut(GameDirectorStateComponent&) {

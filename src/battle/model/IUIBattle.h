@@ -53,6 +53,9 @@ public:
     virtual void UpdateKillCount(int32_t value) = 0;
     virtual void UpdateGold(int32_t value) = 0;
     virtual void UpdateTimeInBattle(float secondsLeft) = 0;
+    /// The clock of a time-limited objective wave, in the objectives module: the seconds that its task or its
+    /// guardians have left, shown rounded up, so that it reads "00:00" only once they have run out.
+    virtual void UpdateObjectiveTime(float secondsLeft) = 0;
     virtual void SetLevelAndXp(const ProgressionStateComponent& progression) = 0;
     virtual void SetHeaderMode(BattleHeaderMode mode) = 0;
     virtual void HideWavePanels() = 0;

@@ -1,6 +1,8 @@
 // The controller's face to the simulation: every IUIBattle operation, and the hand-offs that stop the battle for a
 // window or end it.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "battle/factories/GamePoolManager.h"
 #include "battle/hud/AnnouncementWidget.h"
@@ -152,9 +154,12 @@ void BattleViewController::UpdateGold(int32_t value) {
 void BattleViewController::UpdateTimeInBattle(float secondsLeft) {
     if (bossFight) return;
     TimeLeft = std::max(secondsLeft, 0.0f);
-    const auto shown = ClockText(static_cast<int64_t>(TimeLeft));
-    SetLocalizedIfPresent(View()->Timer, shown);
-    SetLocalizedIfPresent(View()->ObjectiveTimer, shown);
+    SetLocalizedIfPresent(View()->Timer, ClockText(static_cast<int64_t>(TimeLeft)));
+}
+
+void BattleViewController::UpdateObjectiveTime(float secondsLeft) {
+    SetLocalizedIfPresent(View()->ObjectiveTimer,
+                          ClockText(static_cast<int64_t>(std::ceil(std::max(secondsLeft, 0.0f)))));
 }
 
 void BattleViewController::SetLevelAndXp(const ProgressionStateComponent& progression) {

@@ -122,6 +122,7 @@ public:
     void UpdateKillCount(int32_t value) override;
     void UpdateGold(int32_t value) override;
     void UpdateTimeInBattle(float secondsLeft) override;
+    void UpdateObjectiveTime(float secondsLeft) override;
     void SetLevelAndXp(const ProgressionStateComponent& progression) override;
     void SetHeaderMode(BattleHeaderMode mode) override;
     void HideWavePanels() override;

@@ -67,6 +67,7 @@ public:
     }
     void WaveTimeMilestone(int32_t seconds, float) override { milestones.push_back(seconds); }
     void UpdateTimeInBattle(float secondsLeft) override { timesLeft.push_back(secondsLeft); }
+    void UpdateObjectiveTime(float secondsLeft) override { objectiveTimes.push_back(secondsLeft); }
     void TriggerBossWarning() override { ++bossWarnings; }
     void StartBossFight() override { ++bossFights; }
     void EndBossFight(const std::string& bossName) override { bossesKilled.push_back(bossName); }
@@ -83,6 +84,8 @@ public:
     std::vector<int32_t> milestones;
     /// What the timer was given to show.
     std::vector<float> timesLeft;
+    /// What the objective wave's clock was given to show.
+    std::vector<float> objectiveTimes;
     int32_t bossWarnings = 0;
     int32_t bossFights = 0;
     std::vector<std::string> bossesKilled;

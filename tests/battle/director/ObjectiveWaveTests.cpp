@@ -3,6 +3,7 @@
 #include "DirectorFixture.h"
 #include "battle/director/WaveManagers.h"
 #include "battle/hud/Module.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/UnitStrategies.h"
 #include "game_logic/definitions/Module.h"
@@ -191,6 +192,7 @@ Briefing:
         hud->modules.push_back(panel);
         const auto wave = AddWave<ObjectiveWaveDefinition>(30);
         wave->IsTimeLimited = timeLimited;
+        if (timeLimited) wave->GuardianEnemies = {Spawn(EnemyKind("Guard"))};
         if (tellsTasks) {
             const auto spawns = Make<TriggerSpawnObjective>();
             spawns->Objectives = {Objective(700, "Objective/Description/SoulAltar"),
@@ -233,11 +235,111 @@ protected:
 };
 
 // The clock of a time-limited wave shows the whole of its time while the briefing waits, where it showed what the wave
-// before had left, "00:00".
+// before had left, "00:00": with objectives that have no time limit, the wait for its guardians.
 TEST_F(TimeLimitedBriefingTest, TheWavesClockShowsAllItsTimeUntilThePlayerGoesOn) {
     RunFrames(2);
     ASSERT_TRUE(IsIn<DirectorObjectiveMessageState>());
-    EXPECT_EQ(hud->timesLeft, std::vector<float>{30});
+    EXPECT_EQ(hud->objectiveTimes, std::vector<float>{30});
+}
+
+/// Chapter 3's lost soul in small: a time-limited wave whose guardians awaken at 12 s, with a reach objective that
+/// fades at 20 s, or one that waits for the hero. The objectives module shows the clock or the count.
+class ObjectiveClockTest : public DirectorFixture {
+protected:
+    explicit ObjectiveClockTest(float timeLimit) {
+        RegisterToolkit();
+        RegisterInterfaceElements();
+        RegisterBattleHud();
+        module = SteppedWorld::Spawn(R"(
+Objectives:
+  active: false
+  ObjectivesOverrideUIModule: {objectivesCounter: Count/Amount, timeCounter: Time/Amount, objectiveSliders: [Slider]}
+  /Slider: {ObjectiveSliderVisual: {}}
+  /Count:
+    /Amount(Text): {}
+  /Time:
+    /Amount(Text): {}
+)")
+                     ->GetComponent<ObjectivesOverrideUIModule>();
+        hud->modules.push_back(module);
+        definition = tables.Add<ObjectiveDefinition>(700, "Soul");
+        const auto condition = Make<ReachObjectiveCondition>();
+        condition->TimeLimit = timeLimit;
+        definition->Condition = condition;
+        const auto wave = AddWave<ObjectiveWaveDefinition>(12);
+        wave->IsTimeLimited = true;
+        wave->GuardianEnemies = {Spawn(EnemyKind("Guard"))};
+        const auto spawns = Make<TriggerSpawnObjective>();
+        TriggerSpawnObjective::Spawn spawn;
+        spawn.Objective = 700;
+        spawns->Objectives = {spawn};
+        wave->SpawnObjectiveAction = {spawns};
+        AddWave<RegularWaveDefinition>(30);
+        StartBattle();
+        RunFrames(2);
+    }
+
+    /// The briefing goes on by itself without its panel; the objective comes out and is shown from its first update,
+    /// as its logic has it.
+    Ref<ObjectiveStats> GoOn() {
+        RunSeconds(0.2f);
+        EXPECT_TRUE(IsIn<DirectorObjectiveState>());
+        shownAt = Record().waveTime;
+        const Entity objective = manager.CreateEntity();
+        objective.Add(PlacementComponent{{2, 0, 2}, Vector3::Forward});
+        const auto stats = Make<ObjectiveStats>(definition);
+        stats->ShowTime = world.Scheduler.TotalTime();
+        objective.Add(ObjectiveComponent{stats, Make<CountingObjectiveLogic>()});
+        return stats;
+    }
+
+    /// The counter that shows: the clock's text, or the count's.
+    std::string Shown() const {
+        const auto time = module->GetTransform()->Find("Time");
+        return time->GetSceneObject()->IsActiveSelf() ? Format("clock {0}", hud->objectiveTimes.back()) : "count";
+    }
+
+    Ref<ObjectivesOverrideUIModule> module;
+    Ref<ObjectiveDefinition> definition;
+    float shownAt = 0;
+};
+
+class DeadlineClockTest : public ObjectiveClockTest {
+protected:
+    DeadlineClockTest() : ObjectiveClockTest(20) {}
+};
+
+class GuardianClockTest : public ObjectiveClockTest {
+protected:
+    GuardianClockTest() : ObjectiveClockTest(0) {}
+};
+
+// The clock counts the soul's 20 s, where it counted the guardians' 12 s and stood at "00:00" from 12 s while the soul
+// could still be reached; it stands at nought once the soul has faded.
+TEST_F(DeadlineClockTest, CountsTheTimeThatTheTaskHasLeftPastTheGuardiansCall) {
+    ASSERT_TRUE(IsIn<DirectorObjectiveMessageState>());
+    EXPECT_EQ(Shown(), "clock 20");
+    const auto soul = GoOn();
+    for (const float at : {5.0f, 13.0f, 18.0f}) {
+        RunSeconds(at - Record().waveTime);
+        ASSERT_TRUE(IsIn<DirectorObjectiveState>()) << at;
+        EXPECT_NEAR(hud->objectiveTimes.back(), 20 - (at - shownAt), 0.05f) << at;
+        EXPECT_EQ(Shown().substr(0, 5), "clock") << at;
+    }
+    soul->State = ObjectiveState::Completed;
+    RunFrames(1);
+    EXPECT_EQ(Shown(), "clock 0");
+}
+
+// A task without a deadline: the clock counts to the guardians' call, and once they have come it gives way to the
+// objectives' count, where it stood at "00:00" for as long as the task went on.
+TEST_F(GuardianClockTest, CountsToTheGuardiansAndThenGivesWayToTheCount) {
+    EXPECT_EQ(Shown(), "clock 12");
+    GoOn();
+    RunSeconds(5 - Record().waveTime);
+    EXPECT_NEAR(hud->objectiveTimes.back(), 7, 0.05f);
+    RunSeconds(13 - Record().waveTime);
+    EXPECT_EQ(Shown(), "count");
 }
 
 TEST_F(ObjectiveBriefingTest, ThePanelWaitsWithTheBattlePausedUntilThePlayerContinues) {

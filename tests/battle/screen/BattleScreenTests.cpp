@@ -734,7 +734,8 @@ TEST_F(BattleScreenTest, TheTimerShowsTheWholeMinutesAndSecondsLeftWithTwoDigits
 }
 
 // A time-limited objective wave hides the timer and shows its own clock in the objectives module, which stood at
-// "00:00" all through the wave.
+// "00:00" all through the wave. It reads "00:00" only once its time has run out, and the wave's timer, which counts
+// to the guardians, leaves it alone.
 TEST_F(BattleScreenTest, ATimeLimitedObjectiveWaveCountsItsTimeDownOnItsOwnClock) {
     auto& controller = EnterBattle();
     const auto objectives = controller.GetModule<ObjectivesOverrideUIModule>();
@@ -745,10 +746,16 @@ TEST_F(BattleScreenTest, ATimeLimitedObjectiveWaveCountsItsTimeDownOnItsOwnClock
     ASSERT_TRUE(clock);
     EXPECT_TRUE(clock->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_FALSE(Showing<BattleView>()->TimerPanel->IsActiveSelf());
-    for (const auto& [secondsLeft, shown] : {std::pair{60.0f, "01:00"}, {19.5f, "00:19"}, {-1.0f, "00:00"}}) {
-        controller.UpdateTimeInBattle(secondsLeft);
+    for (const auto& [secondsLeft, shown] :
+         {std::pair{60.0f, "01:00"}, {19.5f, "00:20"}, {0.2f, "00:01"}, {0.0f, "00:00"}, {-1.0f, "00:00"}}) {
+        controller.UpdateObjectiveTime(secondsLeft);
         EXPECT_EQ(clock->GetText(), shown) << secondsLeft;
     }
+    controller.UpdateTimeInBattle(0);
+    EXPECT_EQ(clock->GetText(), "00:00");
+    controller.UpdateObjectiveTime(7);
+    controller.UpdateTimeInBattle(0);
+    EXPECT_EQ(clock->GetText(), "00:07");
 }
 
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {

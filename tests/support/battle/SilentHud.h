@@ -16,6 +16,7 @@ public:
     void UpdateKillCount(int32_t) override {}
     void UpdateGold(int32_t) override {}
     void UpdateTimeInBattle(float) override {}
+    void UpdateObjectiveTime(float) override {}
     void SetLevelAndXp(const ProgressionStateComponent&) override {}
     void SetHeaderMode(BattleHeaderMode) override {}
     void HideWavePanels() override {}
