@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "battle/combat/StatusManager.h"
 #include "battle/director/DirectorStates.h"
@@ -87,6 +88,9 @@ void GameDirectorSystem::RunMethod(int32_t entityId, Ref<GameDirectorStateCompon
     // Held for the frame: a switch replaces the record's state while that state is still running.
     const Ref<GameDirectorStateComponent> component = stored;
     if (!component->State) return Switch<DirectorInitialState>(*component);
+    // A kill-them-all stretch spawns until the spawned enemies reach its kills: one that went without being a kill
+    // never will be, and left counted it would hold the stretch short of its target, spawning a straggler at a time.
+    EnemiesSpawned -= std::exchange(component->enemiesGoneUncounted, 0);
     if (Paused) return;
     if (!CheckPlayerDeath(entityId, *component)) return;
 

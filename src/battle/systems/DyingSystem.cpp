@@ -7,6 +7,7 @@
 #include "battle/hud/HealthBar.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/UnitReactions.h"
+#include "battle/model/components/DropComponents.h"
 #include "battle/systems/TrashSystem.h"
 #include "battle/systems/UnitParts.h"
 #include "battle/visuals/PlayerVisualComponent.h"
@@ -143,7 +144,11 @@ void DyingSystem::EndEnemy(Entity enemy, DyingComponent& dying) {
     // Only what a spawn run counted is counted off: bosses, called enemies and placed ones never were.
     if (counted.Contains(enemy.id) && directorLookup.GameDirector().Exists()) {
         counted.Remove(enemy);
-        --directorLookup.State().enemyCount;
+        GameDirectorStateComponent& director = directorLookup.State();
+        --director.enemyCount;
+        if (const auto* limit = enemy.TryGet<LimitLootComponent>(); limit && limit->doesntCountAsKill) {
+            ++director.enemiesGoneUncounted;
+        }
     }
     FireEnemyDeathEffect(enemy);
 }

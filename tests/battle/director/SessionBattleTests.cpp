@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "battle/behaviours/UnitTools.h"
 #include "battle/director/DirectorStates.h"
 #include "battle/hud/Module.h"
+#include "battle/model/components/DropComponents.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "ecs/IEntityManager.h"
@@ -24,8 +26,11 @@ namespace {
 /// The director as the battle session runs it, with the game's own figures.
 class SessionBattleTest : public BattleFixture {
 protected:
-    /// With a pause, an empty first wave leads at once to the window between waves.
-    explicit SessionBattleTest(bool pauseAfterFirstWave = false) {
+    /// How the stage begins: with its wave of imps, or with a pause after an empty first wave, which leads at once to
+    /// the window between waves, or with the imps in a kill-them-all wave, where they stand and take no harm.
+    enum class Opening { Wave, Pause, KillThemAll };
+
+    explicit SessionBattleTest(Opening opening = Opening::Wave) {
         RegisterRender();
         RegisterToolkit();
         RegisterAnimation();
@@ -58,10 +63,20 @@ protected:
         spawn.SpawnMultiplier = 2;
         wave->Enemies = {spawn};
         configuration->Enemies->StageWaves = {wave};
-        if (pauseAfterFirstWave) {
-            const auto opening = Make<RegularWaveDefinition>();
-            opening->Duration = 1;
-            configuration->Enemies->StageWaves = {opening, Make<WaveDefinitionPause>(), wave};
+        if (opening == Opening::Pause) {
+            const auto first = Make<RegularWaveDefinition>();
+            first->Duration = 1;
+            configuration->Enemies->StageWaves = {first, Make<WaveDefinitionPause>(), wave};
+        }
+        if (opening == Opening::KillThemAll) {
+            archetype->Health = 1'000'000;
+            archetype->MovementSpeed = 0;
+            const auto killAll = Make<KillAllWaveDefinition>();
+            killAll->KillAmount = 2;
+            killAll->MinEnemies = 2;
+            killAll->SpawnSpeed = 1000;
+            killAll->Enemies = {spawn};
+            configuration->Enemies->StageWaves = {killAll, wave};
         }
         CreateSession();
         session->Start();
@@ -86,7 +101,7 @@ TEST_F(SessionBattleTest, TheSessionsDirectorSpawnsTheHeroAndTheFirstWave) {
 
 class PausedSessionBattleTest : public SessionBattleTest {
 protected:
-    PausedSessionBattleTest() : SessionBattleTest(true) {}
+    PausedSessionBattleTest() : SessionBattleTest(Opening::Pause) {}
 
     Ref<SceneObject> HeroFigure() const {
         const Ref<AVisualComponent> visual = registry->Resolve<IPlayerLookup>()->Entity().TryGet<AVisualComponent>();
@@ -128,6 +143,33 @@ TEST_F(PausedSessionBattleTest, TheHeroHealsAndTakesAChestWithItsOwnEffects) {
     EXPECT_TRUE(Emitter("GoldCollect/Sparks")->IsPlaying());
     EXPECT_TRUE(Emitter("GoldCollect/Ring")->IsPlaying());
     EXPECT_TRUE(diagnostics.Warnings().empty());
+}
+
+class KillThemAllSessionBattleTest : public SessionBattleTest {
+protected:
+    KillThemAllSessionBattleTest() : SessionBattleTest(Opening::KillThemAll) {}
+};
+
+// A stretch of kill-them-all waves spawns until the spawned demons reach its kills. A demon that goes without being a
+// kill, as a ghost that flew off, never will be one: another comes in its place at once, where the stretch stood one
+// kill short while any other demon lived, and a hero who stands still waited a minute and more for its last kills.
+TEST_F(KillThemAllSessionBattleTest, ADemonThatGoesWithoutBeingAKillIsSpawnedAgain) {
+    RunFrames(60 * 4);
+    TakeErrors();
+    ASSERT_TRUE(Is<DirectorKillThemAllState>(Record().State));
+    ASSERT_EQ(Record().enemyCount, 2);
+    const Entity gone = registry->Resolve<IEntityManager>()->GetEntity(
+        registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().EntityIds()[0]);
+    gone.Add(LimitLootComponent{std::nullopt, DropTypeSet(), true});
+    UnitTools::Kill(gone, gone);
+    RunFrames(60 * 2);
+    TakeErrors();
+
+    EXPECT_EQ(registry->Resolve<IPlayerLookup>()->Progression().kills, 0);
+    // The wave's batch of two comes for it.
+    EXPECT_EQ(Record().enemyCount, 3);
+    EXPECT_EQ(registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().Count(), 3);
+    EXPECT_TRUE(Is<DirectorKillThemAllState>(Record().State));
 }
 
 }  // namespace

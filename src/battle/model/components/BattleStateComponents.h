@@ -65,6 +65,9 @@ struct GameDirectorStateComponent : Object {
     int64_t aggregatedWaveKillsAmount = 0;
     int64_t totalWantedKills = 0;
     int32_t enemyCount = 0;
+    /// Counted enemies that went without being a kill since the director last looked, as a ghost that flew off: the
+    /// director no longer counts them as spawned, so that a stretch that counts kills spawns others in their place.
+    int32_t enemiesGoneUncounted = 0;
     SpawnQueue enemiesToSpawn;
     SpawnQueue spawnerEnemiesToSpawn;
     SpawnQueue enemiesFromEliteSpawn;
