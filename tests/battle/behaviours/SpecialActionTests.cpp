@@ -125,6 +125,40 @@ TEST_F(SpecialActions, ATeleportLandsInItsRingWhereTheScreenShowsIt) {
     EXPECT_GE(landings, 40);
 }
 
+TEST_F(SpecialActions, ATeleportThatLandsInItsRingDrawsNothingMoreOfTheSharedChance) {
+    // The screen shows the whole ring, so that the ring's first draw lands: the elite's spot, which it only falls back
+    // on, was drawn at every blink all the same, and the battle's chance then went by it.
+    GlobalRandom.Seed(63);
+    footprint->Show({{{-20, -20}, {-20, 20}, {20, 20}, {20, -20}}});
+    const auto blink = Make<TeleportSpecialActionDefinition>();
+    blink->ChargeDuration = 0.5f;
+    blink->MaxDistanceToPlayer = 22;
+    blink->MinDistance = 5;
+    blink->MaxDistance = 9;
+    blink->TeleportAwayVisualKey = "Vanish";
+    blink->TeleportHereVisualKey = "vanish_effect";
+    const Use use = Give(blink, Caster({0, 0, 7}));
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        const RandomStream before = GlobalRandom;
+        const Vector3 from = use.unit.Get<PlacementComponent>().position;
+        Frame(use, 0.25f, true);
+        if (use.unit.Get<PlacementComponent>().position == from) continue;
+
+        // A new helper's ring stands as the battle's did before its first blink: the same draws find the same place.
+        RandomStream blinked = GlobalRandom;
+        GlobalRandom = before;
+        const auto fresh = NewComponent<NavMeshHelper>();
+        Vector3 inRing;
+        ASSERT_TRUE(fresh->TryGetBossTeleportPosition({}, 5, 9, blink->MinEdgeDistance, inRing));
+        EXPECT_EQ(inRing, use.unit.Get<PlacementComponent>().position);
+        for (int32_t next = 0; next < 4; ++next) {
+            EXPECT_EQ(blinked.Value(), GlobalRandom.Value()) << "Draw " << next << " after the blink.";
+        }
+        return;
+    }
+    FAIL() << "The blink never landed.";
+}
+
 TEST_F(SpecialActions, ACooldownGivesOneUseUntilSomebodyCancelsIt) {
     const auto rest = Make<CooldownSpecialActionDefinition>();
     rest->CooldownTime = 2;

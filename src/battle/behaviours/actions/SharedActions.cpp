@@ -144,7 +144,8 @@ private:
             }
             landing = inRing;
         }
-        return landing.value_or(navMesh.GetEliteSpawnPosition(hero, definition->MinDistance));
+        // Drawn only when needed: the elite's spot takes a draw of the shared chance.
+        return landing ? *landing : navMesh.GetEliteSpawnPosition(hero, definition->MinDistance);
     }
 
     Ref<TeleportSpecialActionDefinition> definition;
