@@ -48,6 +48,19 @@ protected:
         GiveAgent(demon);
         return demon;
     }
+    /// A warlock's blink, into a ring 5 to 9 m round the hero, with the screen showing `shown` of the ground.
+    Ref<TeleportSpecialActionDefinition> WarlockBlink(const ScreenFootprint::Corners& shown) {
+        GlobalRandom.Seed(63);
+        footprint->Show(shown);
+        const auto blink = Make<TeleportSpecialActionDefinition>();
+        blink->ChargeDuration = 0.5f;
+        blink->MaxDistanceToPlayer = 22;
+        blink->MinDistance = 5;
+        blink->MaxDistance = 9;
+        blink->TeleportAwayVisualKey = "Vanish";
+        blink->TeleportHereVisualKey = "vanish_effect";
+        return blink;
+    }
     float Now() const { return world.Scheduler.TotalTime(); }
     /// One frame: the action goes on, and is then used if it can be and `wanted` says so.
     void Frame(const Use& use, float seconds, bool wanted = false) {
@@ -100,16 +113,8 @@ TEST_F(SpecialActions, ATimedActionChargesTakesEffectCalmsAndCoolsDownOnItsClock
 TEST_F(SpecialActions, ATeleportLandsInItsRingWhereTheScreenShowsIt) {
     // A warlock's ring, 5 to 9 m round the hero, of which an upright screen at the close zoom shows only the stretches
     // ahead and behind: a third of it. Landing anywhere in the ring, it often shot at the army from off the screen.
-    GlobalRandom.Seed(63);
-    footprint->Show({{{-3.5f, -7}, {-3.5f, 10}, {3.5f, 10}, {3.5f, -7}}});
-    const auto blink = Make<TeleportSpecialActionDefinition>();
-    blink->ChargeDuration = 0.5f;
+    const auto blink = WarlockBlink({{{-3.5f, -7}, {-3.5f, 10}, {3.5f, 10}, {3.5f, -7}}});
     blink->CalmingDuration = 0.5f;
-    blink->MaxDistanceToPlayer = 22;
-    blink->MinDistance = 5;
-    blink->MaxDistance = 9;
-    blink->TeleportAwayVisualKey = "Vanish";
-    blink->TeleportHereVisualKey = "vanish_effect";
     const Use use = Give(blink, Caster({0, 0, 7}));
     int32_t landings = 0;
     for (int32_t frame = 0; frame < 400; ++frame) {
@@ -128,15 +133,7 @@ TEST_F(SpecialActions, ATeleportLandsInItsRingWhereTheScreenShowsIt) {
 TEST_F(SpecialActions, ATeleportThatLandsInItsRingDrawsNothingMoreOfTheSharedChance) {
     // The screen shows the whole ring, so that the ring's first draw lands: the elite's spot, which it only falls back
     // on, was drawn at every blink all the same, and the battle's chance then went by it.
-    GlobalRandom.Seed(63);
-    footprint->Show({{{-20, -20}, {-20, 20}, {20, 20}, {20, -20}}});
-    const auto blink = Make<TeleportSpecialActionDefinition>();
-    blink->ChargeDuration = 0.5f;
-    blink->MaxDistanceToPlayer = 22;
-    blink->MinDistance = 5;
-    blink->MaxDistance = 9;
-    blink->TeleportAwayVisualKey = "Vanish";
-    blink->TeleportHereVisualKey = "vanish_effect";
+    const auto blink = WarlockBlink({{{-20, -20}, {-20, 20}, {20, 20}, {20, -20}}});
     const Use use = Give(blink, Caster({0, 0, 7}));
     for (int32_t frame = 0; frame < 40; ++frame) {
         const RandomStream before = GlobalRandom;
