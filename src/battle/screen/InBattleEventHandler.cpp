@@ -1,6 +1,7 @@
 #include "battle/screen/InBattleEventHandler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/screen/BattleState.h"
 #include "battle/screen/BattleStateAnalytics.h"
@@ -19,6 +20,7 @@
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "runtime/Waits.h"
+#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -197,13 +199,19 @@ void InBattleEventHandler::CloseSkillWindow() {
 }
 
 bool InBattleEventHandler::CanShowChestLevelUpWindow() const {
-    return !IsLevelingUp && !skillWindowOpen;
+    if (IsLevelingUp || skillWindowOpen || chestWindowOpen) return false;
+    // A window asked for while the navigation moves would be dropped, and its pause with it left held.
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    return !navigation || navigation->State() == ViewVortexState::Idle;
 }
 
 Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
     const auto controller = viewController.Lock();
     const auto state = battleState.Lock();
     if (!controller || !state) co_return;
+    // Chests taken in one frame wait for this one's window: the navigation keeps only the last of the windows asked
+    // for while one opens, and each pause would wait for a window that never came.
+    chestWindowOpen = true;
     controller->PauseGame(true);
     controller->ShowHeader(false);
 
@@ -213,7 +221,7 @@ Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
     parameters->CurrentAbilities = event.OwnedAbilities;
     const Weak<InBattleEventHandler> self(this);
     parameters->ResumeAction = [self] {
-        if (const auto handler = self.Lock()) handler->Resume();
+        if (const auto handler = self.Lock()) handler->CloseChest();
     };
     const auto selector = event.AbilitySelector;
     const Weak<BattleViewController> weakController = viewController;
@@ -231,7 +239,12 @@ Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
             selector->SelectAbility(tree);
         }
     };
-    Open(SkillChestWindow, parameters);
+    if (!Open(SkillChestWindow, parameters)) CloseChest();
+}
+
+void InBattleEventHandler::CloseChest() {
+    if (!std::exchange(chestWindowOpen, false)) return;
+    Resume();
 }
 
 Task<> InBattleEventHandler::PreBattleBoost(PreBattleBoostInBattleEvent event) {

@@ -61,6 +61,8 @@ private:
     /// Ends once the battle and its progression go on.
     Task<> OnSkillWindowClosed();
     Task<> Resume();
+    /// The chest's window has gone, or could not open: its pause goes, and the next chest may open its own.
+    void CloseChest();
     /// True when the window is registered, and so was opened.
     bool Open(const std::string& window, Ref<Object> parameters) const;
 
@@ -69,6 +71,8 @@ private:
     Ref<IRandom> random;
     int32_t debugUnpauseCount = 0;
     bool skillWindowOpen = false;
+    /// A chest's window holds one of the battle's pauses, until it goes.
+    bool chestWindowOpen = false;
     /// The last level-up's offers of the older skill system.
     std::vector<ClassicAbilityOffer> offeredTrees;
     /// One record serves every level-up of the battle: its callbacks, set once, read the shown level-up's selector and

@@ -449,6 +449,31 @@ TEST_F(BattleScreenTest, AChestPausesOnceAndItsWindowResumes) {
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running) << "One pause, one release.";
 }
 
+// Chests taken in one frame: each waits for the window of the one before, and the battle goes on after the last. All
+// asked at once, the navigation showed only some of their windows, and the pause of each that it dropped was never
+// given back.
+TEST_F(BattleScreenTest, ChestsTakenTogetherOpenOneWindowAfterAnotherAndTheBattleGoesOnAfterTheLast) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    ProgressionStateComponent progression;
+    std::vector<Task<>> chests;
+    for (int chest = 0; chest < 3; ++chest)
+        chests.push_back(controller.TriggerChestLevelUp(progression, {ClassicAbilityOffer{}}, selector));
+    for (int chest = 0; chest < 3; ++chest) {
+        ASSERT_TRUE(StepUntil([] { return ChestProbeController::opened != nullptr; })) << "chest " << chest;
+        Settle();
+        EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused) << "chest " << chest;
+        const auto opened = std::exchange(ChestProbeController::opened, nullptr);
+        opened->SelectAction(nullptr, nullptr);
+        opened->ResumeAction();
+        GoBack();
+    }
+    for (auto& chest : chests) Await(chest);
+    Settle();
+    EXPECT_EQ(selector->selections, 3);
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running) << "A chest's pause was left behind.";
+}
+
 // An advertisement, shown from whatever window or button of the battle, holds the battle still until it has gone; the
 // battle goes on after it only when nothing else holds it paused, as the skill window that it was shown from.
 TEST_F(BattleScreenTest, AnAdvertisementHoldsTheBattleStillUntilItHasGoneAndAnOpenWindowKeepsItSo) {
