@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "communication/client/accounts/LocalStorageHelper.h"
+#include "framework/core/CryptoHelper.h"
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "runtime/Files.h"
@@ -61,6 +62,18 @@ TEST_F(LocalStorage, AValueIsItsVectorInHexThenItsCiphertextAndAnythingElseThrow
         EXPECT_THROW(Decrypt(damaged, key), Exception) << damaged;
     }
     EXPECT_THROW(Decrypt(first, ByteArray(31, 7)), Exception);
+}
+
+// Some vector always passes the padding check under another key; what it opens to is not text.
+TEST_F(LocalStorage, AValueReadWithAnotherKeyThrowsWhateverItsVector) {
+    const ByteArray key(32, 1);
+    const ByteArray other(32, 2);
+    ByteArray iv(16, 3);
+    const std::string cipher = Base64::Encode(CryptoHelper::EncryptAes(key, AsBytes(std::string_view("open sesame")), iv));
+    for (int last = 0; last < 256; ++last) {
+        iv.back() = static_cast<uint8_t>(last);
+        EXPECT_THROW(Decrypt(Hex::EncodeUpper(iv) + cipher, other), Exception) << last;
+    }
 }
 
 TEST_F(LocalStorage, TokensLieEncryptedInAFileOnlyItsOwnerCanRead) {

@@ -186,9 +186,11 @@ std::string Decrypt(std::string_view value, ByteSpan key) {
     const ByteArray plain =
         CryptoHelper::DecryptAes(key, Base64::Decode(value.substr(ivDigits)), Hex::Decode(value.substr(0, ivDigits)));
 
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    const std::string_view text = AsText(plain);
-    return std::string(text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text);
+    // With no authentication code, a key that no longer matches passes the padding check about once in 256 values
+    // and opens to random bytes; these are not UTF-8, which every value written here is.
+    const std::string_view text = Text::WithoutByteOrderMark(AsText(plain));
+    if (!Text::IsValidUtf8(text)) throw FormatException("The value does not open to text: its key no longer matches.");
+    return std::string(text);
 }
 
 std::string LoginToken::GetKey(const std::string& serverType) {
