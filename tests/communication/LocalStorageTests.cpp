@@ -69,7 +69,8 @@ TEST_F(LocalStorage, AValueReadWithAnotherKeyThrowsWhateverItsVector) {
     const ByteArray key(32, 1);
     const ByteArray other(32, 2);
     ByteArray iv(16, 3);
-    const std::string cipher = Base64::Encode(CryptoHelper::EncryptAes(key, AsBytes(std::string_view("open sesame")), iv));
+    const std::string cipher =
+        Base64::Encode(CryptoHelper::EncryptAes(key, AsBytes(std::string_view("open sesame")), iv));
     for (int last = 0; last < 256; ++last) {
         iv.back() = static_cast<uint8_t>(last);
         EXPECT_THROW(Decrypt(Hex::EncodeUpper(iv) + cipher, other), Exception) << last;
