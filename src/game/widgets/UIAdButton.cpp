@@ -56,7 +56,7 @@ void AdFreeComponent::SetAsAdFree(bool isAdFree, bool freeCharges) {
 void UIAdButton::Describe(TypeBuilder<UIAdButton> type) {
     type.Base<UIButton>().Fields(FIELD(touchBlockDuration), FIELD(showBlockingLayer), FIELD(adImage),
                                  FIELD(adFreeImage), FIELD(optionalLimitText), FIELD(adActivityDefinitionId),
-                                 FIELD(defaultAdGameContext));
+                                 FIELD(freeChargeSprite), FIELD(defaultAdGameContext));
 }
 
 void UIAdButton::OnCreated() {
@@ -154,6 +154,9 @@ Task<> UIAdButton::CheckState() {
         ApplyState(ButtonState::Disabled);
     } else if (adFree || freeCharges || globalOk) {
         ApplyState(ButtonState::Default);
+        // A template without the look keeps its own sprite rather than showing none.
+        if (const auto image = GetTargetImage(); freeCharges && image && freeChargeSprite)
+            image->SetSprite(freeChargeSprite);
     } else {
         ApplyState(ButtonState::DisabledWithInteraction);
         adFree = false;
@@ -252,20 +255,31 @@ Task<bool> UIInterstitialAdPlayer::TriggerAd() {
     co_return true;
 }
 
-Task<std::pair<Ref<Result>, AdResult>> UIAdButton::Watch(Ref<IAdActivity> activity) {
+Task<> UIAdButton::Watch(Ref<IAdActivity> activity) {
     const auto layer = showBlockingLayer ? CommonLocator::TryGet<IBlockingLayer>() : nullptr;
     if (layer) co_await layer->Show();
-    std::pair<Ref<Result>, AdResult> outcome;
+    // The showing is timed from under the layer to the reward, which comes while the layer still covers the screen.
+    const AdGameContext context = adGameContext ? *adGameContext : defaultAdGameContext;
+    const float start = AdImpressions::LogStart(activity, context);
     std::exception_ptr failure;
     try {
-        outcome = co_await AdApi()->WatchRewardAd(std::move(activity));
+        const auto api = AdApi();
+        const auto [result, adResult] = co_await api->WatchRewardAd(std::move(activity));
+        activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
+        if (result && !result->HasError()) {
+            AdImpressions::LogEnd(activity, adResult, start, context);
+            if (adResult.Success && AdWatched) {
+                AdWatched(activity);
+            } else if (adResult.Success) {
+                Log::Error("Ad button reaction action should never be null: " + GetHierarchyPath(GetSceneObject()));
+            }
+        }
     } catch (...) {
         failure = std::current_exception();
     }
     // A watch that throws must not leave the layer swallowing every touch.
     if (layer) co_await layer->Hide();
     if (failure) std::rethrow_exception(failure);
-    co_return outcome;
 }
 
 Task<> UIAdButton::RunTap() {
@@ -306,18 +320,7 @@ Task<> UIAdButton::RunTap() {
         co_return;
     }
 
-    const AdGameContext context = adGameContext ? *adGameContext : defaultAdGameContext;
-    const float start = AdImpressions::LogStart(activity, context);
-    const auto [result, adResult] = co_await Watch(activity);
-    activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
-    if (result && !result->HasError()) AdImpressions::LogEnd(activity, adResult, start, context);
-    if (result && !result->HasError() && adResult.Success) {
-        if (AdWatched) {
-            AdWatched(activity);
-        } else {
-            Log::Error("Ad button reaction action should never be null: " + GetHierarchyPath(GetSceneObject()));
-        }
-    }
+    co_await Watch(activity);
     CheckState();
 }
 

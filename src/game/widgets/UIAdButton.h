@@ -92,8 +92,9 @@ protected:
 private:
     Task<> CheckState();
     Task<> RunTap();
-    /// Under the blocking layer when it is used; the layer comes down on every way out.
-    Task<std::pair<Ref<Result>, AdResult>> Watch(Ref<IAdActivity> activity);
+    /// Plays the advertisement and rewards a watch that counted, all under the blocking layer when it is used; the
+    /// layer comes down on every way out.
+    Task<> Watch(Ref<IAdActivity> activity);
     void ApplyState(AUIButtonState state);
     void ApplyAdFreeLook(bool isAdFree, bool freeCharges);
     Ref<IAdActivityApi> AdApi();
@@ -103,6 +104,8 @@ private:
     Ref<Image> adFreeImage;
     Ref<Label> optionalLimitText;
     int64_t adActivityDefinitionId = 0;
+    /// The button's look while its placement has uses left that show no advertisement.
+    Ref<Sprite> freeChargeSprite;
     float touchBlockCooldown = 0;
     Tarnwick::AdGameContext defaultAdGameContext;
     std::optional<Tarnwick::AdGameContext> adGameContext;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/core/CommonLocator.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIAdButton.h"
 #include "game_logic/ads/shared/AdActivity.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Sprite.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
@@ -46,6 +50,7 @@ public:
         ++hidden;
         return CompletedTask();
     }
+    bool Covers() const { return shown > hidden; }
 
     int shown = 0;
     int hidden = 0;
@@ -57,9 +62,11 @@ public:
     void LogAdImpression(const Ref<IAdActivity>&, std::optional<Platform::AdInfo>, AdWatchState state, int32_t,
                          const AdGameContext&, std::optional<Platform::ServiceError>) override {
         states.push_back(state);
+        if (logged) logged();
     }
 
     std::vector<AdWatchState> states;
+    std::function<void()> logged;
 };
 
 class AdButtonTest : public UiTest {
@@ -100,6 +107,51 @@ AdPanel:
     EXPECT_EQ(layer->shown, 2);
     EXPECT_EQ(layer->hidden, 2);
     EXPECT_EQ(rewards, 1);
+}
+
+// The showing is timed from under the layer, and its reward comes before the layer lifts: nothing of the window moves
+// under a layer already gone, and the time logged is the advertisement's alone.
+TEST_F(AdButtonTest, AWatchIsLoggedAndRewardedWhileTheLayerCoversTheScreen) {
+    AddTemplates(R"(
+AdPanel:
+  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {showBlockingLayer: true, adActivityDefinitionId: 5}}
+)");
+    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    ASSERT_TRUE(button);
+    ads->throws = false;
+    std::vector<bool> covered;
+    hub->logged = [&] { covered.push_back(layer->Covers()); };
+    button->AdWatched = [&](const Ref<IAdActivity>&) { covered.push_back(layer->Covers()); };
+    Step();
+    TapAndSettle("Watch");
+    EXPECT_EQ(covered, (std::vector<bool>{true, true, true}))
+        << "The start, the end and the reward, each under the layer";
+    EXPECT_FALSE(layer->Covers());
+}
+
+// While the placement has uses that show no advertisement, the button wears the look of a free claim, where its
+// template gives one; a tap claims at once, with no layer and no report.
+TEST_F(AdButtonTest, WithFreeChargesLeftTheButtonWearsItsFreeLookAndClaimsWithoutAnAdvertisement) {
+    AddTemplates(R"(
+AdPanel:
+  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {showBlockingLayer: true, adActivityDefinitionId: 5, freeChargeSprite: Gift}}
+)");
+    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    ASSERT_TRUE(button);
+    ads->throws = false;
+    ads->activity->MetaFreeChargesLeft = 1;
+    int rewards = 0;
+    button->AdWatched = [&](const Ref<IAdActivity>&) { ++rewards; };
+    Await(button->Refresh());
+    ASSERT_TRUE(button->GetTargetImage());
+    ASSERT_TRUE(button->GetTargetImage()->GetSprite());
+    EXPECT_EQ(button->GetTargetImage()->GetSprite()->GetKey(), "Gift");
+    EXPECT_FALSE(button->LooksDisabled());
+
+    TapAndSettle("Watch");
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(layer->shown, 0);
+    EXPECT_TRUE(hub->states.empty());
 }
 
 // A window that disables the button once its set-up has checked it, as the yard's pick does when no reshuffle is left:
