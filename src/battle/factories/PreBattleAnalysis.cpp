@@ -180,9 +180,9 @@ private:
     }
 
     /// The minions that a kind raises with its own reactions, as the zombies raise a skeleton from a demon they kill.
-    /// The raised stand until they are killed, so that over a long stage they gather far past their own kind's pool:
-    /// the last stage of the fifth chapter had up to 72 skeleton knights on the field at once. Each raised kind is
-    /// walked once, and has its stats from the analysis as the army does.
+    /// The raised come one a kill and stand until they are killed or have wasted away, so that in a thick stage they
+    /// gather past their own kind's pool. Each raised kind is walked once, and has its stats from the analysis as the
+    /// army does.
     void AddRaisedMinions(const IMinionDefinition& minion) {
         for (const auto event : EnumValues<ReactionEvent>()) {
             for (const auto& reaction : minion.ReactionsOn(event)) {

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
 #include "battle/world/Targeting.h"
 #include "framework/logging/Log.h"
+#include "runtime/Format.h"
 
 namespace Tarnwick {
 
@@ -35,6 +37,8 @@ void TargetingTreeSystem::Run() {
                        HealthComponent&) { TrackEnemies(entityId, placement, enemy); });
     destructibles.Run([this](int32_t entityId, PlacementComponent& placement, DestructibleBehaviourComponent&,
                              HealthComponent&) { TrackEnemyDummies(entityId, placement); });
+    Warn(onNavmeshOverflow, "Too many on navmesh enemies", TargetingMatrix::ENEMY_CAPACITY);
+    Warn(offNavmeshOverflow, "Too many off navmesh enemies", TargetingMatrix::ENEMY_CAPACITY);
     Rebuild(targetingMatrix.OnNavmeshEnemyKdTree(), onNavmeshEnemiesCount, onNavmeshEnemiesMoved);
     Rebuild(targetingMatrix.OffNavmeshEnemyKdTree(), offNavmeshEnemiesCount, offNavmeshEnemiesMoved);
     targetingMatrix.onNavmeshEnemyCount = onNavmeshEnemiesCount;
@@ -46,6 +50,7 @@ void TargetingTreeSystem::Run() {
            playerLookup.Position(), minionsMoved);
     minions.Run([this](int32_t entityId, PlacementComponent& placement, MinionBehaviourComponent& minion,
                        HealthComponent&) { TrackFriends(entityId, placement, minion); });
+    Warn(minionOverflow, "Too many minions", TargetingMatrix::MINION_CAPACITY);
     Rebuild(targetingMatrix.MinionKdTree(), minionsCount, minionsMoved);
     targetingMatrix.minionCount = minionsCount;
 
@@ -55,6 +60,7 @@ void TargetingTreeSystem::Run() {
     drops.Run([this](int32_t entityId, PlacementComponent& placement, LyingDropComponent&) {
         TrackDrops(entityId, placement);
     });
+    Warn(dropOverflow, "Too many drops", TargetingMatrix::DROPS_CAPACITY);
     Rebuild(targetingMatrix.DropKdTree(), dropsCount, dropsMoved);
     targetingMatrix.IsChangeInCollectables = false;
     targetingMatrix.collectableCount = dropsCount;
@@ -70,6 +76,13 @@ void TargetingTreeSystem::Append(std::vector<Vector3>& positions, std::vector<En
     ++count;
 }
 
+void TargetingTreeSystem::Warn(Overflow& overflow, std::string_view text, int32_t capacity) {
+    const int32_t leftOut = std::exchange(overflow.leftOut, 0);
+    if (leftOut == 0 || std::exchange(overflow.warned, true)) return;
+    Log::Warning(Format("{0} to track: {1} left out past the room of {2}, stage {3} (warned once a battle)", text,
+                        leftOut, capacity, battleConfiguration.StageNameInternal));
+}
+
 void TargetingTreeSystem::Rebuild(KDTree& tree, int32_t count, bool moved) {
     if (!moved && count == tree.Count()) return;
     tree.SetCount(count);
@@ -80,9 +93,7 @@ void TargetingTreeSystem::TrackEnemies(int32_t entityId, const PlacementComponen
                                        const EnemyBehaviourComponent& enemy) {
     int32_t& count = enemy.isOnNavmesh ? onNavmeshEnemiesCount : offNavmeshEnemiesCount;
     if (count >= TargetingMatrix::ENEMY_CAPACITY) {
-        const char* text = enemy.isOnNavmesh ? "Too many on navmesh enemies to track: stage "
-                                             : "Too many off navmesh enemies to track: stage ";
-        Log::Warning(text + battleConfiguration.StageNameInternal);
+        ++(enemy.isOnNavmesh ? onNavmeshOverflow : offNavmeshOverflow).leftOut;
         return;
     }
     if (enemy.isOnNavmesh) {
@@ -96,7 +107,7 @@ void TargetingTreeSystem::TrackEnemies(int32_t entityId, const PlacementComponen
 
 void TargetingTreeSystem::TrackEnemyDummies(int32_t entityId, const PlacementComponent& placement) {
     if (onNavmeshEnemiesCount >= TargetingMatrix::ENEMY_CAPACITY) {
-        Log::Warning("Too many enemies to track");
+        ++onNavmeshOverflow.leftOut;
         return;
     }
     const SideComponent* side = sides.Find(entityId);
@@ -108,7 +119,7 @@ void TargetingTreeSystem::TrackEnemyDummies(int32_t entityId, const PlacementCom
 void TargetingTreeSystem::TrackFriends(int32_t entityId, const PlacementComponent& placement,
                                        const MinionBehaviourComponent& minion) {
     if (minionsCount >= TargetingMatrix::MINION_CAPACITY) {
-        Log::Warning("Too many minions to track");
+        ++minionOverflow.leftOut;
         return;
     }
     if (minion.stats->CantBeTargeted) return;
@@ -118,7 +129,7 @@ void TargetingTreeSystem::TrackFriends(int32_t entityId, const PlacementComponen
 
 void TargetingTreeSystem::TrackDrops(int32_t entityId, const PlacementComponent& placement) {
     if (dropsCount >= TargetingMatrix::DROPS_CAPACITY) {
-        Log::Warning("Too many drops");
+        ++dropOverflow.leftOut;
         return;
     }
     Append(targetingMatrix.dropPositions, targetingMatrix.dropEntities, dropsCount, GetEntity(entityId),

@@ -2,6 +2,8 @@
 // director, so that every later search of the frame sees this frame's positions. The battle owns it.
 #pragma once
 
+#include <string_view>
+
 #include "battle/model/Components.h"
 #include "battle/world/Fwd.h"
 #include "battle/world/kd_tree/KDTree.h"
@@ -32,6 +34,16 @@ private:
     /// stunned, the tree built last is the one that a rebuild would make again, and it is kept.
     static void Rebuild(KDTree& tree, int32_t count, bool moved);
 
+    /// Of a group that had more than its room: those left out of this frame's refill, and whether the battle has
+    /// been told. A group that stays full does so every frame, and a warning each time, with its call stack, came
+    /// faster than the log writes them out, which held them all until the memory ran out.
+    struct Overflow {
+        int32_t leftOut = 0;
+        bool warned = false;
+    };
+    /// Warns of the first frame of the battle that left any of the group out, and clears the frame's count.
+    void Warn(Overflow& overflow, std::string_view text, int32_t capacity);
+
     TargetingMatrix& targetingMatrix;
     IPlayerLookup& playerLookup;
     IBattleConfiguration& battleConfiguration;
@@ -50,6 +62,11 @@ private:
     bool offNavmeshEnemiesMoved = false;
     bool minionsMoved = false;
     bool dropsMoved = false;
+    // Destructibles share the room of the enemies on the mesh.
+    Overflow onNavmeshOverflow;
+    Overflow offNavmeshOverflow;
+    Overflow minionOverflow;
+    Overflow dropOverflow;
 };
 
 }  // namespace Tarnwick

@@ -1,6 +1,8 @@
 #include "CombatFixture.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/StatsCache.h"
+#include "battle/systems/DamageSystems.h"
+#include "battle/systems/StatusEffectSystems.h"
 #include "battle/visuals/effects/IVFXPlayer.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
@@ -34,6 +36,35 @@ TEST_F(Reactions, MinionsRaisedOneAfterAnotherRiseWhereTheirSourceLastStood) {
     factory->ReleaseMinion();
     EXPECT_THAT(factory->Calls, ElementsAre("minion 2 3", "minion 4 5", "minion 4 5"));
     EXPECT_THAT(factory->MinionFacings, testing::Each(testing::Truly(IsFlatDirection)));
+}
+
+TEST_F(Reactions, AMinionRaisedToDecayWastesAwayThoughItsKindBringsNoDecayOfItsOwn) {
+    AddSystem<DecaySystem>();
+    AddSystem<ApplyDamageSystem>();
+    const auto kind = MinionKind();
+    kind->Health = 100;
+    registry.Resolve<IStatsCache>()->Minions[5] = kind;
+    const auto definition = Make<SpawnMinionReactionDefinition>();
+    definition->MinionDefinition = 5;
+    definition->Amount = 1;
+    definition->HealthMultiplier = .5f;
+    definition->PermanentDeath = true;
+    definition->DecayPercentDamage = 5;
+    const auto reaction =
+        registry.Resolve<IUnitEventReactionFactory>()->Create(Ref<IUnitEventReactionDefinition>(definition));
+    SpawnPlayer({});
+
+    ASSERT_TRUE(reaction->React(SpawnEnemy({2, 0, 3})));
+    Entity raised;
+    Queries::ForEach<PermanentDeathComponent>(manager, [&](int32_t id, auto&) { raised = manager.GetEntity(id); });
+    ASSERT_FALSE(raised.IsNone());
+    // The battle's factory gives it the kind's health, which the reaction halves.
+    raised.Add(HealthComponent(50, 100, EntityElement{}));
+    for (int second = 0; second < 9; ++second) Step(1);
+    ASSERT_EQ(raised.Get<HealthComponent>().health, 5) << "Five in a hundred of its health, every second.";
+    Step(1);
+    EXPECT_FALSE(raised.Has<HealthComponent>());
+    EXPECT_TRUE(raised.Has<DyingComponent>());
 }
 
 /// Writes down each start as "start <radius> <duration>".

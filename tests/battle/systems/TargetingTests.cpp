@@ -73,20 +73,26 @@ TEST_F(TargetSearch, WithNoneOfAGroupTheSearchFindsNothing) {
     EXPECT_THAT(targets, IsEmpty());
 }
 
-TEST_F(TargetSearch, AGroupTakesNoMoreThanItsRoomAndWarnsOfEachItLeavesOut) {
+TEST_F(TargetSearch, AGroupTakesNoMoreThanItsRoomAndWarnsOnceABattleOfThoseItLeavesOut) {
     SpawnPlayer({});
     for (int i = 0; i < 600; ++i) SpawnEnemy({static_cast<float>(i % 30), 0, static_cast<float>(i / 30)});
+    for (int i = 0; i < TargetingMatrix::MINION_CAPACITY + 2; ++i) SpawnMinion({}, MinionKind());
     Step();
 
     targeting->GetEnemyEntitiesWithinRange({}, 1000, found, 1000);
     EXPECT_EQ(std::ssize(found), TargetingMatrix::ENEMY_CAPACITY);
-    const auto warnings = diagnostics.Warnings();
-    EXPECT_EQ(std::ranges::count_if(warnings,
-                                    [](const std::string& warning) {
-                                        return warning.ends_with("Too many on navmesh enemies to track: stage arena");
-                                    }),
-              100)
-        << (warnings.empty() ? "" : warnings.front());
+    targeting->GetFriendlyEntitiesWithinRange({}, 1000, found, 1000);
+    EXPECT_EQ(std::ssize(found), TargetingMatrix::MINION_CAPACITY) << "The hero and the first 89 minions.";
+    // A group that stays full warns no more: a warning every frame came faster than the log wrote them out.
+    SpawnEnemy({0, 0, 50});
+    for (int frame = 0; frame < 3; ++frame) Step();
+    EXPECT_THAT(
+        diagnostics.Warnings(),
+        testing::UnorderedElementsAre(
+            testing::EndsWith("Too many on navmesh enemies to track: 100 left out past the room of 500, stage "
+                              "arena (warned once a battle)"),
+            testing::EndsWith(
+                "Too many minions to track: 3 left out past the room of 90, stage arena (warned once a battle)")));
 }
 
 TEST_F(TargetSearch, AListHoldsNoMoreThanItsLimit) {

@@ -7,6 +7,7 @@
 #include "battle/model/BattleServices.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/StatsCache.h"
+#include "game_logic/definitions/shared/StatusDefinitions.h"
 #include "runtime/Errors.h"
 #include "runtime/Numeric.h"
 #include "runtime/Waits.h"
@@ -241,13 +242,16 @@ private:
     Summons summons;
 };
 
-/// The minions belong to the hero, whoever the source is.
+/// The minions belong to the hero, whoever the source is. Those raised with a decay waste away by it: a kind that
+/// brings a decay of its own takes the reaction's share, and any other is given one that never ends, so that the
+/// raised do not stand for the rest of a battle in which nothing kills them.
 class SpawnMinionReaction final : public AUnitEventReaction, public WorldMember {
 public:
     SpawnMinionReaction(Ref<SpawnMinionReactionDefinition> definition, IStatsCache& statsCache,
-                        IEntityFactory& entityFactory, IPlayerLookup& player)
+                        IEntityFactory& entityFactory, IPlayerLookup& player, IStatusFactory& statuses)
         : AUnitEventReaction(definition->OptionalTag),
           definition(definition),
+          decay(definition->DecayPercentDamage > 0 ? statuses.Create(DecayOf(*definition)) : nullptr),
           statsCache(statsCache),
           entityFactory(entityFactory),
           player(player) {}
@@ -272,8 +276,22 @@ private:
         }
     }
 
+    /// Its share every second, for as long as the minion stands.
+    static Ref<IStatusDefinition> DecayOf(const SpawnMinionReactionDefinition& definition) {
+        const auto decay = Make<DecayStatusDefinition>();
+        decay->Unlimited = true;
+        decay->PercentDamage = definition.DecayPercentDamage;
+        decay->CycleDuration = 1;
+        return decay;
+    }
+
     Task<> AdjustMinion(Entity minion, HealthComponent health) {
-        if (auto* decay = minion.TryGet<DecayComponent>()) decay->PercentDamage = definition->DecayPercentDamage;
+        if (auto* own = minion.TryGet<DecayComponent>()) {
+            own->PercentDamage = definition->DecayPercentDamage;
+        } else if (decay) {
+            // Its lifetime rather than a blow: an unstoppable kind wastes away as well.
+            decay->AddSelfToEntity(minion);
+        }
         AddSafely(minion, PermanentDeathComponent{definition->PermanentDeath, health.element});
         // A minion that is made during a pass over health gets its own only when that pass ends.
         if (!minion.Has<HealthComponent>()) co_await NextFrame();
@@ -281,6 +299,8 @@ private:
     }
 
     Ref<SpawnMinionReactionDefinition> definition;
+    /// None when the raised do not decay.
+    Ref<IStatusSource> decay;
     IStatsCache& statsCache;
     IEntityFactory& entityFactory;
     IPlayerLookup& player;
