@@ -31,6 +31,16 @@ std::optional<float> NearIntersection(Vector2 origin, Vector2 direction, Vector2
     return near;
 }
 
+/// How far along the direction the point leaves the rectangle that holds it.
+float ExitDistance(Vector2 point, Vector2 direction, Rect rect) {
+    float exit = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (direction[axis] > 1e-6f) exit = std::min(exit, (rect.Max()[axis] - point[axis]) / direction[axis]);
+        if (direction[axis] < -1e-6f) exit = std::min(exit, (rect.Min()[axis] - point[axis]) / direction[axis]);
+    }
+    return exit;
+}
+
 }  // namespace
 
 void NavigationArrow::Describe(TypeBuilder<NavigationArrow> type) {
@@ -47,7 +57,7 @@ void NavigationArrow::SetType(EntityType type) {
 }
 
 void NavigationArrows::Describe(TypeBuilder<NavigationArrows> type) {
-    type.Base<Behaviour>().Fields(FIELD(screenOffset), FIELD(arrowTemplate));
+    type.Base<Behaviour>().Fields(FIELD(screenOffset), FIELD(arrowTemplate), FIELD(keepClearOf));
 }
 
 void NavigationArrows::OnEnabled() {
@@ -121,11 +131,42 @@ void NavigationArrows::Place(NavigationArrow& arrow, Vector2 target) const {
     if (!distance) return;
     const Vector2 edge = Vector2{centre.x, centre.y} + direction * (*distance + screenOffset);
     const auto transform = arrow.GetTransform();
-    transform->SetPosition({edge.x, edge.y, 0});
+    // Half the diagonal: whichever way the arrow turns, it stays within that of its centre.
+    float halfExtent = 0;
+    if (const RectTransform* rect = RectTransform::Of(*arrow.GetSceneObject())) {
+        const auto own = rect->GetWorldCorners();
+        halfExtent = Vector2::Distance({own[0].x, own[0].y}, {own[2].x, own[2].y}) / 2;
+    }
+    const Vector2 at = ClearOfHud(edge, direction, halfExtent);
+    transform->SetPosition({at.x, at.y, 0});
     // The looks point up; turn them towards the target within the screen.
-    const Vector2 towards = target - edge;
+    const Vector2 towards = target - at;
     const float degrees = std::atan2(towards.y, towards.x) * 180 / 3.14159265f - 90;
     transform->SetEulerAngles({0, 0, degrees});
+}
+
+Vector2 NavigationArrows::ClearOfHud(Vector2 point, Vector2 inwards, float halfExtent) const {
+    if (inwards.LengthSquared() == 0) return point;
+    const Vector3 centre = GetTransform()->GetPosition();
+    // It keeps to its side of the screen: past the centre it would point the wrong way.
+    float room = Vector2::Distance(point, {centre.x, centre.y});
+    // Each step leaves one rectangle behind for good, so as many passes as there are rectangles settle it.
+    for (size_t pass = 0; pass <= keepClearOf.size(); ++pass) {
+        bool moved = false;
+        for (const auto& part : keepClearOf) {
+            if (!part || !part->GetSceneObject()->IsActiveInHierarchy()) continue;
+            const Rect shown = part->GetScreenRect();
+            if (shown.IsEmpty()) continue;
+            const Rect keepOut = shown.Expanded(halfExtent);
+            if (!keepOut.Contains(point)) continue;
+            const float step = std::min(ExitDistance(point, inwards, keepOut) + 0.5f, room);
+            point = point + inwards * step;
+            room -= step;
+            moved = true;
+        }
+        if (!moved || room <= 0) break;
+    }
+    return point;
 }
 
 void NavigationArrows::Clear() {

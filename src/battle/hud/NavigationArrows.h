@@ -1,5 +1,5 @@
 // Arrows at the edge of the screen that point at the battle's important entities while they are off screen: one pooled
-// arrow for each tracked entity, with one look for each kind.
+// arrow for each tracked entity, with one look for each kind. An arrow stands clear of the HUD that shows with it.
 #pragma once
 
 #include <optional>
@@ -56,9 +56,13 @@ private:
     Ref<NavigationArrow> ArrowFor(int32_t id);
     Ref<NavigationArrow> MakeArrow();
     void Place(NavigationArrow& arrow, Vector2 target) const;
+    /// Moves a point on its way from the edge towards the centre until an arrow there covers none of the HUD shown.
+    Vector2 ClearOfHud(Vector2 point, Vector2 inwards, float halfExtent) const;
 
     float screenOffset = 0;
     std::string arrowTemplate;
+    /// What an arrow must not stand over while it shows: the HUD's counters, panels, chips and the stick.
+    std::vector<Ref<RectTransform>> keepClearOf;
 
     std::vector<Ref<NavigationArrow>> arrows;
     // An entry comes and goes with every elite or objective tracked: from the recycled memory.

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
 #include "battle/hud/Module.h"
+#include "battle/hud/NavigationArrows.h"
 #include "battle/screen/BattleState.h"
 #include "battle/visuals/Module.h"
 #include "game/widgets/Module.h"
 #include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/RectTransform.h"
 #include "support/app_services/AppServices.h"
@@ -26,7 +30,9 @@ protected:
                                           RegisterBattleHud, RegisterGameWidgets, RegisterBattleScreen}) {
             registerModule();
         }
+        camera = Spawn("Eye: {at: [0, 20, -15], rotation: [50, 0, 0], Camera: {}}")->GetComponent<Camera>();
         view = Show("BattleView");
+        arrows = Part("Arrows")->GetSceneObject()->GetComponent<NavigationArrows>();
     }
 
     Ref<Transform> Part(std::string_view path) const {
@@ -56,8 +62,27 @@ protected:
                inner.y + inner.height <= outer.y + outer.height + Slack;
     }
 
+    /// Points an arrow at something far off the screen in each of so many directions.
+    void PointArrowsAllAround(Rect screen) const {
+        for (int32_t id = 0; id < ArrowDirections; ++id) {
+            const float angle = 6.2831853f * static_cast<float>(id) / ArrowDirections;
+            const Vector2 pixel =
+                screen.Center() + Vector2{std::cos(angle), std::sin(angle)} * (screen.width + screen.height);
+            arrows->UpdateVisibility(id, false, true, camera->ScreenToWorldPoint({pixel.x, pixel.y, 10}),
+                                     CameraVisibilityComponent::EntityType::Boss);
+        }
+    }
+
+    Rect ArrowRect(int32_t id) const {
+        return RectTransform::Of(*arrows->ArrowOf(id)->GetSceneObject())->GetScreenRect();
+    }
+
+    static constexpr int32_t ArrowDirections = 40;
+
     AppServices services;
+    Ref<Camera> camera;
     Ref<SceneObject> view;
+    Ref<NavigationArrows> arrows;
 };
 
 // What stands on the HUD all through a fight, whatever the wave: the header's counters, the level, the pause, the
@@ -121,7 +146,8 @@ const std::vector<std::string> TakingTurns{"HUD/SetDisplays/Blooded",
 
 // Whatever wave runs, in the upright phone's window, a wide one and a tall phone's: no two things that show at once
 // cover each other, and each shows whole on the screen. The bonus round's label once stood under the Shadow set's
-// counter and read "und!".
+// counter and read "und!". The arrows to what is off the screen, all round it, stand clear of all of them too: they
+// once passed under the sets' chips and the wave's module.
 TEST_F(HudLayout, EverythingThatShowsAtOnceStandsClearOfTheRest) {
     for (const Vector2Int window : {Vector2Int{540, 960}, Vector2Int{1280, 720}, Vector2Int{540, 1170}}) {
         Display::SetSize(window);
@@ -140,6 +166,17 @@ TEST_F(HudLayout, EverythingThatShowsAtOnceStandsClearOfTheRest) {
                     for (size_t j = 0; j < i; ++j) {
                         EXPECT_FALSE(rect.Overlaps(RectOf(shown[j])))
                             << shown[i] << " covers " << shown[j] << " at " << shape;
+                    }
+                }
+                PointArrowsAllAround(screen);
+                for (int32_t id = 0; id < ArrowDirections; ++id) {
+                    const Rect rect = ArrowRect(id);
+                    EXPECT_TRUE(Within(rect, screen)) << "arrow " << id << " leaves the screen at " << shape;
+                    for (const auto& part : shown) {
+                        // It covers the paused battle, arrows and all, as a window does.
+                        if (part == "HUD/Messages/Briefing") continue;
+                        EXPECT_FALSE(rect.Overlaps(RectOf(part)))
+                            << "arrow " << id << " covers " << part << " at " << shape;
                     }
                 }
             }
