@@ -783,6 +783,21 @@ TEST_F(BattleScreenTest, ATimeLimitedObjectiveWaveCountsItsTimeDownOnItsOwnClock
     EXPECT_EQ(clock->GetText(), "00:07");
 }
 
+// A heist is over when its wave's time is up, and the player breaks the safes against that clock: its module takes the
+// wave panels' place under the header and leaves the clock in the header, where it had hidden it with the other panels.
+TEST_F(BattleScreenTest, AHeistCountsItsTimeDownOnTheWavesClock) {
+    auto& controller = EnterBattle();
+    const auto heist = controller.GetModule<HeistOverrideUIModule>();
+    ASSERT_TRUE(heist);
+    heist->Show(true);
+    const auto view = Showing<BattleView>();
+    EXPECT_TRUE(view->TimerPanel->IsActiveInHierarchy());
+    controller.UpdateTimeInBattle(75.5f);
+    EXPECT_EQ(view->Timer->GetText(), "01:15");
+    heist->Show(false);
+    EXPECT_FALSE(view->TimerPanel->IsActiveSelf()) << "Until the next wave shows its panels.";
+}
+
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
     auto& controller = EnterBattle();
     const auto bar = controller.XpBar();
