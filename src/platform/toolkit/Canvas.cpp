@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Display.h"
+#include "platform/toolkit/GrowsOnWideScreens.h"
 #include "runtime/TypeInfo.h"
 
 namespace Quorvel {
@@ -31,6 +32,8 @@ const std::vector<Canvas*>& Canvas::All() {
 
 void Canvas::FitAllToDisplay() {
     for (Canvas* canvas : liveCanvases) canvas->FitToDisplay();
+    // Their size follows that of the canvas they stand on.
+    GrowsOnWideScreens::FitAll();
 }
 
 Ref<Canvas> Canvas::GetRootCanvas() {

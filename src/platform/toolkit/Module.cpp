@@ -10,6 +10,7 @@
 #include "platform/toolkit/InterfacePass.h"
 #include "platform/toolkit/ModelView.h"
 #include "platform/toolkit/ScrollView.h"
+#include "platform/toolkit/GrowsOnWideScreens.h"
 #include "platform/toolkit/StandsClearOfPanels.h"
 
 namespace Quorvel {
@@ -30,7 +31,7 @@ Ref<Asset> ReadSprite(const std::string&, const ContentNode& node) {
 
 void RegisterToolkit() {
     RegisterTypes<RectTransform, Canvas, CanvasGroup, Mask, RowLayout, ColumnLayout, GridLayout, LayoutElement,
-                  SizeFitter, NoticesStandClear, StandsClearOfPanels>();
+                  SizeFitter, NoticesStandClear, StandsClearOfPanels, GrowsOnWideScreens>();
     RegisterTypes<Image, TextureImage, ModelView, Label, HitArea, ShadowEffect, ShineEffect, Sprite, TextStyle,
                   GraphicMaterial>();
     RegisterTypes<Selectable, Button, Toggle, Slider, Dropdown, InputField, ScrollView, RecyclingList>();

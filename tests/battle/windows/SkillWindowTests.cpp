@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include "WindowsFixture.h"
@@ -9,7 +10,10 @@
 #include "framework/core/CommonLocator.h"
 #include "game/redirections/GameRedirections.h"
 #include "platform/assets/Assets.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/ui/NoRedirections.h"
 #include "ui/extension/ViewCache.h"
@@ -324,6 +328,47 @@ TEST_F(SkillWindowTest, AHeroWithEverySkillItMayHoldSeesEachOfThemAndItsBlessing
     Open("SkillWindow", Box(record));
     StepSeconds(0.5f);
     EXPECT_FALSE(View()->BlessingSkill->GetSceneObject()->IsActiveSelf());
+}
+
+// The interface fits the upright phone's shape, and a wide window scales it to the window's height: the page grows into
+// the room beside it, so that the cards' texts read no smaller than in the upright phone's window, where they read
+// well. They once stood some 8 pixels high at 1280 x 720, against 11 at 540 x 960.
+TEST_F(SkillWindowTest, ItsTextsReadAsLargeInAWideWindowAsInTheUprightPhonesAndThePageStaysOnTheScreen) {
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    const auto frame = View()->GetTransform()->Find("Frame");
+    ASSERT_TRUE(frame);
+    /// Each text's shown height in pixels, by its path under the page.
+    const auto shownSizes = [&] {
+        std::map<std::string, float> sizes;
+        for (const auto& label : frame->GetSceneObject()->FindAllInChildren<Label>()) {
+            if (!label->GetSceneObject()->IsActiveInHierarchy() || label->GetText().empty()) continue;
+            const RectTransform* rect = RectTransform::Of(*label);
+            if (rect->GetHeight() <= 0) continue;
+            const float pixelsPerUnit = rect->GetScreenRect().height / rect->GetHeight();
+            sizes[label->GetTransform()->GetPath()] = label->GetTextLayout().FontSize * pixelsPerUnit;
+        }
+        return sizes;
+    };
+    const auto upright = shownSizes();
+    ASSERT_GT(upright.size(), 10u);
+    for (const Vector2Int window : {Vector2Int{1280, 720}, Vector2Int{1920, 1080}, Vector2Int{960, 960}}) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        StepSeconds(0.5f);
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        for (const auto& [path, size] : shownSizes()) {
+            EXPECT_GE(size, upright.at(path) * 0.98f) << path << " at " << shape;
+        }
+        const Rect screen{0, 0, static_cast<float>(window.x), static_cast<float>(window.y)};
+        const Rect page = RectTransform::Of(*frame)->GetScreenRect();
+        EXPECT_GE(page.y, screen.y) << shape;
+        EXPECT_LE(page.y + page.height, screen.height) << shape;
+        EXPECT_GE(page.x, screen.x) << shape;
+        EXPECT_LE(page.x + page.width, screen.width) << shape;
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 // A stage raises some thirty level-ups: once the window has been shown, another opening, its cards and the choice look
