@@ -7,10 +7,10 @@
 #include "platform/text/Fonts.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/GrowsOnWideScreens.h"
 #include "platform/toolkit/InterfacePass.h"
 #include "platform/toolkit/ModelView.h"
 #include "platform/toolkit/ScrollView.h"
-#include "platform/toolkit/GrowsOnWideScreens.h"
 #include "platform/toolkit/StandsClearOfPanels.h"
 
 namespace Quorvel {
