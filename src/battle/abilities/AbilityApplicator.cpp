@@ -169,27 +169,27 @@ void AbilityApplicator::ApplyOperations(const std::vector<Ref<IAbilityOperation>
     }
 }
 
-bool AbilityApplicator::TryFindingProperties(std::string path, std::vector<TargetContext>& contexts) {
+bool AbilityApplicator::TryFindingProperties(std::string_view path, std::vector<TargetContext>& contexts) {
+    const auto* found = FindProperties(path);
+    if (found) contexts = *found;
+    return found;
+}
+
+const std::vector<TargetContext>* AbilityApplicator::FindProperties(std::string_view path) {
     const bool optional = !path.empty() && path.back() == '?';
-    if (optional) path.pop_back();
-    if (const auto* cached = cachedPathContexts.Find(path)) {
-        contexts = *cached;
-        return true;
-    }
+    if (optional) path.remove_suffix(1);
+    if (const auto* cached = cachedPathContexts.Find(path)) return cached;
     if (!propertiesPathBuilder) throw InvalidOperationException("The stats are not ready for abilities yet.");
 
-    const auto parsed = propertiesPathBuilder->Parse(path);
+    const std::string key(path);
+    const auto parsed = propertiesPathBuilder->Parse(key);
     try {
-        if (parsed) {
-            contexts = parsed->GetProperties();
-            cachedPathContexts[path] = contexts;
-            return true;
-        }
-        if (!optional) Log::Error("AbilityApplicator - Failed to find path for property " + path);
+        if (parsed) return &(cachedPathContexts[key] = parsed->GetProperties());
+        if (!optional) Log::Error("AbilityApplicator - Failed to find path for property " + key);
     } catch (const std::exception& error) {
-        if (!optional) Log::Error("AbilityApplicator - Failed to find path for property " + path + ": " + error.what());
+        if (!optional) Log::Error("AbilityApplicator - Failed to find path for property " + key + ": " + error.what());
     }
-    return false;
+    return nullptr;
 }
 
 std::vector<Ref<Object>> AbilityApplicator::TryFindingTargetOnly(const std::string& path) {
@@ -203,11 +203,11 @@ std::vector<Ref<Object>> AbilityApplicator::TryFindingTargetOnly(const std::stri
 // ---- Numbers and lists ----
 
 void AbilityApplicator::Visit(const NumberAbilityOperation& operation) {
-    std::vector<TargetContext> contexts;
-    if (!TryFindingProperties(operation.Path, contexts)) return LogNoProperty(operation.Path);
+    const auto* contexts = FindProperties(operation.Path);
+    if (!contexts) return LogNoProperty(operation.Path);
     const Calculation& calculate = calculations.at(operation.Operation);
 
-    for (const auto& context : contexts) {
+    for (const auto& context : *contexts) {
         if (IsOfType(context, TypeOf<int32_t>())) {
             const auto value = static_cast<float>(ReadAs<int32_t>(context, context.target));
             const auto defaultValue = static_cast<float>(ReadAs<int32_t>(context, context.defaultTarget));
@@ -235,9 +235,9 @@ void AbilityApplicator::Visit(const NumberAbilityOperation& operation) {
 }
 
 void AbilityApplicator::Visit(const AddToListOperation& operation) {
-    std::vector<TargetContext> contexts;
-    if (!TryFindingProperties(operation.Path, contexts)) return LogNoProperty(operation.Path);
-    for (const auto& context : contexts) {
+    const auto* contexts = FindProperties(operation.Path);
+    if (!contexts) return LogNoProperty(operation.Path);
+    for (const auto& context : *contexts) {
         const TypeInfo& type = *context.property->Type;
         if (type.Kind() != TypeKind::List) {
             Log::Error("AbilityApplicator - Target " + operation.Path + " is not a list");
@@ -264,9 +264,9 @@ void AbilityApplicator::Visit(const AddToListOperation& operation) {
 }
 
 void AbilityApplicator::Visit(const ClearListOperation& operation) {
-    std::vector<TargetContext> contexts;
-    if (!TryFindingProperties(operation.Path, contexts)) return LogNoProperty(operation.Path);
-    for (const auto& context : contexts) {
+    const auto* contexts = FindProperties(operation.Path);
+    if (!contexts) return LogNoProperty(operation.Path);
+    for (const auto& context : *contexts) {
         const TypeInfo& type = *context.property->Type;
         if (type.Kind() != TypeKind::List) {
             Log::Error("AbilityApplicator - Target is not list: " + operation.Path);

@@ -50,7 +50,9 @@ public:
     void Visit(const SwitchProjectileUpgradeOperation& operation) override;
 
     /// A trailing "?" makes a path optional: its failure is not logged. Found paths are kept for the battle.
-    bool TryFindingProperties(std::string path, std::vector<TargetContext>& contexts);
+    bool TryFindingProperties(std::string_view path, std::vector<TargetContext>& contexts);
+    /// The same without a copy: the contexts kept for the path, which hold for the battle, or none.
+    const std::vector<TargetContext>* FindProperties(std::string_view path);
     std::vector<Ref<Object>> TryFindingTargetOnly(const std::string& path);
 
     // The hooks that carry a changed stat to what was made from it.

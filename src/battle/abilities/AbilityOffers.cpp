@@ -59,20 +59,29 @@ void RemoveOne(std::vector<T>& items, const T& item) {
 
 }  // namespace
 
-/// One offer in the making.
+/// One offer in the making. Its candidates take the room that the offer before it took: a battle draws some thirty
+/// offers from the same trees, one at a time, on its own thread.
 struct AbilityOffers::Draw {
+    explicit Draw(const std::vector<Ref<IAbilityTree>>& pool) : Candidates(Room()) { Candidates.assign(pool.begin(), pool.end()); }
+    Draw(const Draw&) = delete;
+    ~Draw() { Candidates.clear(); }
+
     /// Counts a failure; false when the tree has had its last try.
     bool Retry(const Ref<IAbilityTree>& tree) { return ++Retries[tree] < MaxTreeRetry; }
 
-    std::vector<Ref<IAbilityTree>> Candidates;
+    static std::vector<Ref<IAbilityTree>>& Room() {
+        thread_local std::vector<Ref<IAbilityTree>> room;
+        return room;
+    }
+
+    std::vector<Ref<IAbilityTree>>& Candidates;
     std::vector<AbilityOffer> Offers;
     OrderedMap<Ref<IAbilityTree>, int32_t> Retries;
 };
 
-std::vector<AbilityOffer> AbilityOffers::SelectLevelUpAbilitiesByRarity(OfferQuota quota,
-                                                                        std::vector<Ref<IAbilityTree>> poolOfTrees,
-                                                                        SelectAbilitySettings settings) const {
-    Draw draw{std::move(poolOfTrees)};
+std::vector<AbilityOffer> AbilityOffers::SelectLevelUpAbilitiesByRarity(
+    OfferQuota quota, const std::vector<Ref<IAbilityTree>>& poolOfTrees, SelectAbilitySettings settings) const {
+    Draw draw(poolOfTrees);
     std::erase_if(draw.Candidates, [&](const auto& tree) {
         return !settings.IgnoreLevelRequirement && tree->MinLevel >= progression.level;
     });
@@ -205,7 +214,7 @@ std::vector<AbilityOffer> AbilityOffers::SelectLevelUpAbilitiesByPools(OfferQuot
 
     std::vector<Ref<IAbilityTree>> trees;
     for (const auto& pool : pools) std::ranges::copy(TreesOf(pool), std::back_inserter(trees));
-    std::ranges::copy(SelectLevelUpAbilitiesByRarity(quota, std::move(trees), settings), std::back_inserter(offers));
+    std::ranges::copy(SelectLevelUpAbilitiesByRarity(quota, trees, settings), std::back_inserter(offers));
     return offers;
 }
 

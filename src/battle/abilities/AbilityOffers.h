@@ -40,7 +40,7 @@ public:
 
     /// May hold fewer than asked for. When no tree has anything, it holds the stage's fallback abilities.
     std::vector<AbilityOffer> SelectLevelUpAbilitiesByRarity(OfferQuota quota,
-                                                             std::vector<Ref<IAbilityTree>> poolOfTrees,
+                                                             const std::vector<Ref<IAbilityTree>>& poolOfTrees,
                                                              SelectAbilitySettings settings = {}) const;
     /// Evolutions come first.
     std::vector<AbilityOffer> SelectLevelUpAbilitiesByPools(OfferQuota quota, const std::vector<AbilityPoolType>& pools,

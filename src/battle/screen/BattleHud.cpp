@@ -86,6 +86,8 @@ Ref<IAbilityDefinition> BlessingApart(const ProgressionStateComponent& progressi
     return blessing && blessing->Rarity == AbilityRarity::Unlock ? blessing : nullptr;
 }
 
+constexpr size_t SpareAbilityIds = 8;
+
 void KeepUpToDate(AppliedAbilities& kept, const AppliedAbilities& current) {
     auto now = current.begin();
     for (auto held = kept.begin(); held != kept.end(); ++held, ++now) {
@@ -94,7 +96,12 @@ void KeepUpToDate(AppliedAbilities& kept, const AppliedAbilities& current) {
             return;
         }
     }
-    for (const auto& [tree, ids] : current) kept[tree] = ids;
+    for (const auto& [tree, ids] : current) {
+        // A tree's list grows by one ability at a level-up: room for a few more spares it a new block each time.
+        auto& held = kept[tree];
+        if (held.capacity() < ids.size()) held.reserve(ids.size() + SpareAbilityIds);
+        held.assign(ids.begin(), ids.end());
+    }
 }
 
 }  // namespace

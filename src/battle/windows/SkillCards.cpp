@@ -11,6 +11,7 @@
 #include "platform/toolkit/Sprite.h"
 #include "runtime/Waits.h"
 #include "services/texts/ITextsApi.h"
+#include "services/texts/LocalizationComponents.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 
@@ -47,6 +48,7 @@ struct KnownTexts {
         languageChanged = false;
         byId.clear();
         statValues.clear();
+        shown.clear();
     }
 
     Weak<ITextsApi> texts;
@@ -55,6 +57,8 @@ struct KnownTexts {
     bool languageChanged = false;
     Table byId;
     Table statValues;
+    /// The localized texts in the form that a label shows them.
+    std::map<std::string, LocalizedText, std::less<>> shown;
 };
 
 KnownTexts& Known() {
@@ -62,8 +66,8 @@ KnownTexts& Known() {
     return known;
 }
 
-template <class Make>
-const std::string& KnownOr(KnownTexts::Table& table, std::string_view key, Make make) {
+template <class Table, class Make>
+const typename Table::mapped_type& KnownOr(Table& table, std::string_view key, Make make) {
     if (const auto found = table.find(key); found != table.end()) return found->second;
     return table.emplace(std::string(key), make()).first->second;
 }
@@ -77,6 +81,13 @@ const std::string& LocalizedStatValue(std::string_view value) {
         const bool isTextId = value.find('/') != std::string_view::npos;
         return LocalizedNumber(isTextId ? LocalizedOnce(value) : std::string(value));
     });
+}
+
+/// The text as SetLocalized would show it in the current language.
+const LocalizedText& ShownOnce(std::string_view text) {
+    auto& known = Known();
+    known.Follow();
+    return KnownOr(known.shown, text, [&] { return Localized(text, known.texts.Lock()); });
 }
 
 /// Ends as WhenAll does, once each has ended, with the first failure in list order, else as cancelled if one was:
@@ -101,6 +112,20 @@ const std::string& LocalizedOnce(std::string_view textId) {
     auto& known = Known();
     known.Follow();
     return KnownOr(known.byId, textId, [textId] { return ToLocalized(textId); });
+}
+
+void ShowLocalizedOnce(const Ref<Label>& label, std::string_view text) {
+    if (label) SetLocalized(label, ShownOnce(text), CommonLocator::TryGet<ILocalizationComponentsManager>());
+}
+
+void PrepareCardTexts(const IAbilityDefinition& ability) {
+    const auto prepare = [](std::string_view text) { ShownOnce(text); };
+    prepare(LocalizedOnce(ability.DisplayName));
+    prepare(LocalizedOnce(ability.Description));
+    prepare(LocalizedOnce(ability.StatsText));
+    // The level-up's card gives the stat value localized, the chest's as it stands.
+    prepare(LocalizedStatValue(LocalizedOnce(ability.StatsValue)));
+    prepare(LocalizedStatValue(ability.StatsValue));
 }
 
 void SkillPictures::Add(std::string_view key) {
@@ -249,10 +274,16 @@ void SkillCardController::Describe(TypeBuilder<SkillCardController> type) {
 void SkillCardController::Prepare(int32_t mostStars, Ref<SkillPictures> prepared) {
     pictures = std::move(prepared);
     if (pictures && raritySettings) {
-        for (const auto& setting : raritySettings->Settings) pictures->Add(setting.BackgroundAddressable);
+        for (const auto& setting : raritySettings->Settings) {
+            pictures->Add(setting.BackgroundAddressable);
+            ShownOnce(LocalizedOnce(setting.RarityNameId));
+        }
     }
     if (pictures && abilityTagSettings) {
-        for (const auto& tag : abilityTagSettings->AbilityTagTypes) pictures->Add(tag.BackgroundAddressable);
+        for (const auto& tag : abilityTagSettings->AbilityTagTypes) {
+            pictures->Add(tag.BackgroundAddressable);
+            ShownOnce(LocalizedOnce(tag.TypeName));
+        }
     }
     if (starWrapper) starWrapper->Prepare(mostStars);
 }
@@ -264,21 +295,19 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
     const auto load = [this, &loads, &loading](const Ref<UIAddressableImage>& image, std::string_view key) {
         if (image) loads[loading++] = ShowPicture(*image, key, pictures.Get());
     };
-    const auto shown = [](const std::optional<std::string>& text) {
-        return text ? std::string_view(*text) : std::string_view();
-    };
+    const auto shown = [](const std::optional<std::string_view>& text) { return text.value_or(std::string_view()); };
     if (info.UseRarity) {
         std::string_view backgroundKey;
         const SingleCardRaritySetting* setting = raritySettings ? raritySettings->Find(info.Rarity) : nullptr;
         if (raritySettings) {
             if (setting && rarityText) {
-                SetLocalized(rarityText, LocalizedOnce(setting->RarityNameId));
+                ShowLocalizedOnce(rarityText, LocalizedOnce(setting->RarityNameId));
                 rarityText->SetColor(setting->TextColor);
                 SetActive(rarityText, true);
             }
             if (statsText && statsValue) {
-                SetLocalized(statsText, shown(info.StatsText));
-                SetLocalized(statsValue, LocalizedStatValue(shown(info.StatsValue)));
+                ShowLocalizedOnce(statsText, shown(info.StatsText));
+                ShowLocalizedOnce(statsValue, LocalizedStatValue(shown(info.StatsValue)));
             }
             if (shine) shine->SetEnabled(setting && setting->UIShine);
             SetActive(sparkles, setting && setting->UISparkles);
@@ -297,7 +326,7 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         load(icon, info.IconAssetName);
         const SingleTagDefinition* tag = abilityTagSettings ? abilityTagSettings->Find(info.AbilityType) : nullptr;
         if (tag) {
-            if (abilityTypeText) SetLocalized(abilityTypeText, LocalizedOnce(tag->TypeName));
+            if (abilityTypeText) ShowLocalizedOnce(abilityTypeText, LocalizedOnce(tag->TypeName));
             load(skillTag, tag->BackgroundAddressable);
             SetActive(skillTag, true);
         } else {
@@ -311,7 +340,9 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         SetActive(skillTag, false);
     }
 
-    if (nameText) SetLocalized(nameText, shown(info.Name));
+    // The texts are the ones LocalizedOnce keeps, set before anything is awaited.
+    ShowLocalizedOnce(nameText, shown(info.Name));
+    ShowLocalizedOnce(description, shown(info.Description));
     SetActive(newLabel, info.Level == 1);
     if (info.TurnOffStars) {
         SetActive(starWrapper, false);
@@ -329,7 +360,6 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         load(evolutionImage, info.EvoAddressableName);
         SetActive(evolutionHint, true);
     }
-    if (description) SetLocalized(description, shown(info.Description));
     co_await EachEnded(std::span(loads).first(loading));
 }
 

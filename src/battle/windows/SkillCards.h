@@ -43,20 +43,29 @@ Task<> ShowPicture(UIAddressableImage& image, std::string_view key, const SkillP
 /// id is an empty text. For the interface's thread; the reference holds until the language changes.
 const std::string& LocalizedOnce(std::string_view textId);
 
-/// What one skill card shows; its texts are localized already. Its keys are held by reference: they name the texts of
-/// the definitions, the settings and the window that fills the card, which outlive the card's set-up.
+/// Shows a text that is localized already on a label, as SetLocalized does, from the form that SetLocalized would make
+/// of it, kept for each language as LocalizedOnce keeps its texts: the label takes it into the room it has.
+void ShowLocalizedOnce(const Ref<Label>& label, std::string_view text);
+
+/// While the battle loads: looks up every text that a card of the ability shows, in both the level-up's and the
+/// chest's form, so that no card of the battle looks one up or forms it.
+void PrepareCardTexts(const IAbilityDefinition& ability);
+
+/// What one skill card shows; its texts are localized already. Its texts and keys are held by reference: the keys name
+/// the texts of the definitions, the settings and the window that fills the card, and the texts are those that
+/// LocalizedOnce keeps, all of which outlive the card's set-up.
 struct CardInfo {
     std::string_view IconAssetName;
-    std::optional<std::string> Name;
+    std::optional<std::string_view> Name;
     int32_t Level = 0;  // 1 marks an ability that is new to the hero.
-    std::optional<std::string> Description;
+    std::optional<std::string_view> Description;
     std::string_view EvoAddressableName;  // Empty unless the card hints at an evolution.
     std::string_view BackgroundAddressable;
     std::string_view SmallIconAssetName;
     bool UseRarity = false;
     AbilityRarity Rarity = AbilityRarity::Common;
-    std::optional<std::string> StatsValue;  // An English number with its sign and unit, as "+10%".
-    std::optional<std::string> StatsText;
+    std::optional<std::string_view> StatsValue;  // An English number with its sign and unit, as "+10%".
+    std::optional<std::string_view> StatsText;
     bool TurnOffStars = false;
     Tarnwick::AbilityType AbilityType = AbilityType::Weapon;
 };

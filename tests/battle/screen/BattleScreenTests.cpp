@@ -577,6 +577,37 @@ TEST_F(BattleScreenTest, EveryLevelUpTakesItsChoiceAndTheLaterOnesBuildNoTablesA
     EXPECT_LE(blocks[4], blocks[0] - 4) << "Blocks of each level-up: " << testing::PrintToString(blocks);
 }
 
+// A tree's list of abilities grows by one at most level-ups: the tables that the window and the pause window are shown
+// from keep room for it, so that a level-up that lengthens a list takes no more from the heap than one that does not.
+TEST_F(BattleScreenTest, ALevelUpThatLengthensATreesListTakesNoMoreFromTheHeap) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    const auto tree = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true);
+    ProgressionStateComponent progression;
+    progression.abilities.Add(tree, 1);
+    progression.appliedAbilities.Add(tree, {1});
+    progression.appliedAbilities[tree].reserve(16);
+    std::vector<int64_t> blocks;
+    for (int32_t round = 1; round <= 6; ++round) {
+        if (round % 2 == 0) progression.appliedAbilities[tree].push_back(round);
+        const int64_t before = AllocationCount();
+        controller.UpdateOwnedAbilities(progression);
+        const auto levelUp = controller.TriggerLevelUp(progression, {ClassicAbilityOffer{tree, 2, ""}}, selector, 1);
+        blocks.push_back(AllocationCount() - before);
+        StepSeconds(0.5f);
+        const auto view = Showing<SkillWindowView>();
+        ASSERT_TRUE(view) << "Round " << round;
+        EXPECT_EQ(As<SkillWindowViewController>(ISkillWindowController::Instance.Lock())->Parameters()->OwnedDetails,
+                  progression.appliedAbilities);
+        view->LeftSkill->Button()->Click();
+        Settle();
+        StepSeconds(0.5f);
+        Await(levelUp);
+    }
+    EXPECT_EQ(blocks[3], blocks[2]) << "Blocks of each level-up: " << testing::PrintToString(blocks);
+    EXPECT_EQ(blocks[5], blocks[4]) << "Blocks of each level-up: " << testing::PrintToString(blocks);
+}
+
 // The blessing taken before the battle reaches the level-up's window and the pause window where it brought a skill of
 // its own, as the battle bar shows it; one that raised the weapon is counted in the weapon's tree.
 TEST_F(BattleScreenTest, TheLevelUpAndThePauseShowTheBlessingThatBroughtASkill) {

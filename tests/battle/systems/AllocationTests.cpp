@@ -3,6 +3,8 @@
 #include "BattleFixture.h"
 #include "CombatFixture.h"
 #include "RecordingGenerator.h"
+#include "battle/abilities/AbilityApplicator.h"
+#include "battle/abilities/AbilityOffers.h"
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/Module.h"
 #include "battle/model/SetConfigurations.h"
@@ -21,6 +23,7 @@
 #include "battle/world/NavMeshHelper.h"
 #include "data/assets/Module.h"
 #include "framework/core/IManager.h"
+#include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
@@ -239,6 +242,52 @@ TEST_F(CombatAllocation, AHealShowsItsNumberFromTheLoadedPoolWithNothingFromTheH
     EXPECT_EQ(blocks[1], 0) << "The first heal sizes the frame's lists.";
     EXPECT_EQ(unit.Get<HealthComponent>().health, 20);
     EXPECT_TRUE(first->IsEnabled() && second->IsEnabled()) << "Each heal shows a number of its own.";
+}
+
+// A level-up's offer takes only its list of cards from the heap: the trees that it draws from are copied into the room
+// that the offers before it took.
+TEST_F(Allocation, ALevelUpsOfferTakesOnlyItsCardsFromTheHeap) {
+    configuration->abilityRarities = {{AbilityRarity::Unlock, 1}};
+    for (int64_t id = 1; id <= 6; ++id) {
+        const auto tree = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true);
+        tree->Id = id;
+        tree->Weight = 1;
+        tree->ActiveAbility = id % 2 == 0;
+        const auto unlock = Make<AbilityDefinition>();
+        unlock->Rarity = AbilityRarity::Unlock;
+        tree->UnlockAbilities = {unlock};
+        configuration->AbilityTrees.push_back(tree);
+    }
+    ProgressionStateComponent progression;
+    progression.level = 2;
+    const AbilityOffers offers(*configuration, progression);
+    offers.SelectLevelUpAbilitiesByRarity({3, 1, 1, 0}, configuration->AbilityTrees);
+    const int64_t before = allocations;
+    const auto drawn = offers.SelectLevelUpAbilitiesByRarity({3, 1, 1, 0}, configuration->AbilityTrees);
+    EXPECT_EQ(allocations - before, 1);
+    EXPECT_EQ(drawn.size(), 3u);
+}
+
+// An ability that changes a stat changed before, as most of a level-up's upgrades do, finds the stat where the first
+// change left it and copies nothing.
+TEST_F(CombatAllocation, AStatChangedAgainTakesNothingFromTheHeap) {
+    const auto applicator = registry.Create<AbilityApplicator>();
+    const auto cache = registry.Resolve<IStatsCache>();
+    cache->Player = PlayerKind();
+    cache->DefaultPlayer = PlayerKind();
+    cache->OnPlayerAdded(cache->Player);
+    cache->OnCacheInitialized();
+    const auto upgrade = Make<NumberAbilityOperation>();
+    upgrade->Path = "CriticalChance";
+    upgrade->Operation = NumericCalculation::Add;
+    upgrade->Value = 5;
+    const std::vector<Ref<IAbilityOperation>> operations{upgrade};
+    cache->Player->CriticalChance = 0;
+    applicator->ApplyOperations(operations, "first");
+    const int64_t before = allocations;
+    applicator->ApplyOperations(operations, "again");
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_FLOAT_EQ(cache->Player->CriticalChance, 10);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -24,7 +25,11 @@ namespace {
 
 class SkillWindowTest : public WindowsTest {
 protected:
-    SkillWindowTest() { trees = {Tree(1, "Scythe", true, 3), Tree(2, "Bones", true, 3), Tree(3, "Grit", false, 3)}; }
+    SkillWindowTest() {
+        trees = {Tree(1, "Scythe", true, 3), Tree(2, "Bones", true, 3), Tree(3, "Grit", false, 3)};
+        // Room for the choices of every test, so that a count of the heap's blocks does not see the list grow.
+        chosen.reserve(64);
+    }
 
     /// Three plain cards; each choice is counted.
     Ref<SkillWindowParameters> Offer(bool nextLevelUp, int32_t levelUps = 1) {
@@ -407,8 +412,9 @@ TEST_F(SkillWindowTest, AnOpeningTakesNoMoreFromTheHeapForLongPictureKeys) {
         loading->AbilityTrees = {trees.begin(), trees.end()};
         Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"SkillWindowView", DisplayableType::Window},
                                                                    Box(loading)));
-        // Each opening deals the trees one card further on, so that every card shows another picture than before.
-        int64_t blocks = 0;
+        // Each opening deals the trees one card further on, so that every card shows another picture than before. The
+        // least of the openings after the first: now and then the test's own lists grow inside one of them.
+        int64_t blocks = std::numeric_limits<int64_t>::max();
         Ref<SkillWindowView> view;
         for (size_t opening = 0; opening < 4; ++opening) {
             const auto record = Offer(false);
@@ -427,7 +433,7 @@ TEST_F(SkillWindowTest, AnOpeningTakesNoMoreFromTheHeapForLongPictureKeys) {
             view->RightSkill->Button()->Click();
             Settle();
             StepSeconds(0.5f);
-            blocks = AllocationCount() - before;
+            if (opening > 0) blocks = std::min(blocks, AllocationCount() - before);
         }
         const auto images = view->LeftSkill->GetSceneObject()->FindAllInChildren<UIAddressableImage>(Inactive::Include);
         EXPECT_TRUE(
@@ -436,8 +442,61 @@ TEST_F(SkillWindowTest, AnOpeningTakesNoMoreFromTheHeapForLongPictureKeys) {
         return blocks;
     };
     for (const bool advanced : {false, true}) {
+        // A first round lays the cards' rows out for each of their counts of stars.
+        blocksOfAnOpening(advanced, "Star", "Lock");
         const int64_t shortKeys = blocksOfAnOpening(advanced, "Star", "Lock");
         EXPECT_EQ(blocksOfAnOpening(advanced, "Screen_BattlePass", "Screen_QuestBook"), shortKeys)
+            << (advanced ? "Advanced" : "Plain") << " offers.";
+    }
+}
+
+// The cards show the texts that the battle's loading looked up, each in the form its label shows: a level-up that
+// shows again the cards of one before takes as many blocks from the heap with texts longer than a string holds inside
+// itself as with short ones, for plain and for advanced offers.
+TEST_F(SkillWindowTest, AnOpeningTakesNoMoreFromTheHeapForLongTexts) {
+    const auto blocksOfAnOpening = [this](bool advanced, const std::string& name, const std::string& description) {
+        for (const auto& tree : trees) {
+            for (const auto& ability : tree->Abilities) {
+                ability->DisplayName = name + " " + tree->Name;
+                ability->Description = description;
+                ability->StatsText = description;
+            }
+        }
+        const auto loading = Make<SkillWindowPreparation>();
+        loading->AbilityTrees = {trees.begin(), trees.end()};
+        Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"SkillWindowView", DisplayableType::Window},
+                                                                   Box(loading)));
+        // The least of the openings after the first: now and then the test's own lists grow inside one of them.
+        int64_t blocks = std::numeric_limits<int64_t>::max();
+        for (size_t opening = 0; opening < 4; ++opening) {
+            const auto record = Offer(false);
+            if (advanced) {
+                for (const auto& [tree, level, hint] : *record->Abilities)
+                    record->AdvancedAbilities.push_back({tree, tree->Abilities[size_t(level - 1)], level});
+                record->SelectAction = [this](const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>&) {
+                    chosen.push_back(tree);
+                };
+            }
+            int64_t before = AllocationCount();
+            Open("SkillWindow", Box(record));
+            StepSeconds(0.5f);
+            int64_t taken = AllocationCount() - before;
+            EXPECT_EQ(View()->LeftSkill->CardName(), name + " Scythe");
+            EXPECT_EQ(View()->LeftSkill->CardDescription(), description);
+            before = AllocationCount();
+            View()->RightSkill->Button()->Click();
+            Settle();
+            StepSeconds(0.5f);
+            taken += AllocationCount() - before;
+            if (opening > 0) blocks = std::min(blocks, taken);
+        }
+        return blocks;
+    };
+    for (const bool advanced : {false, true}) {
+        blocksOfAnOpening(advanced, "Axe", "Cuts.");
+        const int64_t shortTexts = blocksOfAnOpening(advanced, "Axe", "Cuts.");
+        EXPECT_EQ(blocksOfAnOpening(advanced, "The Reaper's Own Scythe", "Cuts deeper with every swing of it."),
+                  shortTexts)
             << (advanced ? "Advanced" : "Plain") << " offers.";
     }
 }

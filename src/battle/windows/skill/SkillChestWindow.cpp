@@ -7,8 +7,6 @@
 
 namespace Tarnwick {
 
-using LocalizationExtensions::ToLocalized;
-
 namespace {
 
 /// The definition's own text: a card's key is held, not copied.
@@ -17,9 +15,9 @@ const std::string& IconKey(const Ref<IAbilityDefinition>& ability) {
     return ability ? ability->Icon.Asset2DKey : none;
 }
 
-std::optional<std::string> LocalizedOrNone(const std::string& textId) {
+std::optional<std::string_view> LocalizedOrNone(const std::string& textId) {
     if (textId.empty()) return std::nullopt;
-    return ToLocalized(textId);
+    return LocalizedOnce(textId);
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ Task<> SkillChestWindowViewController::PrepareSkill(Ref<IAbilityTree> tree, Ref<
     info.UseRarity = true;
     info.Rarity = ability->Rarity;
     info.StatsValue = ability->StatsValue;
-    info.StatsText = ToLocalized(ability->StatsText);
+    info.StatsText = LocalizedOnce(ability->StatsText);
     info.TurnOffStars = !tree->ActiveAbility;
     info.AbilityType = tree->AbilityType;
     co_await card->SetupCard(std::move(info));

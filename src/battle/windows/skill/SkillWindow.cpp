@@ -30,7 +30,7 @@ const std::string& IconKey(const Ref<IAbilityDefinition>& ability) {
     return ability ? ability->Icon.Asset2DKey : none;
 }
 
-std::optional<std::string> LocalizedOrNone(const std::string& textId) {
+std::optional<std::string_view> LocalizedOrNone(const std::string& textId) {
     if (textId.empty()) return std::nullopt;
     return LocalizedOnce(textId);
 }
@@ -70,7 +70,10 @@ Ref<SkillPictures> PrepareSkillCards(const SkillWindowPreparation& preparation,
         if (!tree) continue;
         mostStars = std::max(mostStars, static_cast<int32_t>(tree->Abilities.size()));
         for (const auto* abilities : {&tree->Abilities, &tree->UnlockAbilities, &tree->EvolutionAbilities}) {
-            for (const auto& ability : *abilities) pictures->Add(IconKey(ability));
+            for (const auto& ability : *abilities) {
+                pictures->Add(IconKey(ability));
+                if (ability) PrepareCardTexts(*ability);
+            }
         }
     }
     for (const std::string_view key : backgrounds) pictures->Add(key);
