@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
 #include "platform/render/Camera.h"
+#include "platform/render/gpu/Bitmap.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/RectTransform.h"
 #include "support/app_services/AppServices.h"
@@ -182,6 +184,28 @@ TEST_F(HudLayout, EverythingThatShowsAtOnceStandsClearOfTheRest) {
             }
         }
     }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
+}
+
+// The header's shade darkens the top of the screen under the counters. The header keeps to the upright phone's width,
+// and in a wide window the shade ended there in two hard edges, a dark box over the field and under every window.
+TEST_F(HudLayout, TheHeadersShadeFadesAwayAtItsSidesInAWideWindow) {
+    Display::SetSize({1280, 720});
+    Canvas::FitAllToDisplay();
+    ShowOnly(Always, TakingTurns);
+    // Light ground under the HUD, for the shade to darken.
+    ShowYaml("Ground: {Image: {Sprite: Solid, Color: white}}")->GetTransform()->SetAsFirstSibling();
+    Step();
+    const Bitmap picture = Capture();
+    // A row just under the screen's top edge, above the counters and the clock.
+    const int row = picture.Size.y - 6;
+    std::vector<int> darkness;
+    for (int x = 0; x < picture.Size.x; ++x) darkness.push_back(255 - picture.At(x, row).g);
+    int steepest = 0;
+    for (size_t x = 1; x < darkness.size(); ++x) steepest = std::max(steepest, std::abs(darkness[x] - darkness[x - 1]));
+    EXPECT_GT(darkness[picture.Size.x / 2] - darkness.front(), 100) << "It darkens the middle and not the far sides.";
+    EXPECT_LT(steepest, 12) << "Its sides have a hard edge.";
     Display::SetSize(Display::DefaultSize);
     Canvas::FitAllToDisplay();
 }
