@@ -62,7 +62,9 @@ void RemoveOne(std::vector<T>& items, const T& item) {
 /// One offer in the making. Its candidates take the room that the offer before it took: a battle draws some thirty
 /// offers from the same trees, one at a time, on its own thread.
 struct AbilityOffers::Draw {
-    explicit Draw(const std::vector<Ref<IAbilityTree>>& pool) : Candidates(Room()) { Candidates.assign(pool.begin(), pool.end()); }
+    explicit Draw(const std::vector<Ref<IAbilityTree>>& pool) : Candidates(Room()) {
+        Candidates.assign(pool.begin(), pool.end());
+    }
     Draw(const Draw&) = delete;
     ~Draw() { Candidates.clear(); }
 
