@@ -23,7 +23,13 @@ struct RewardCatcher final : ClosableDisplayable<CatcherController> {
 
 class LevelUp : public UiTest {
 protected:
-    LevelUp() { RegisterLevelUpWindow(); }
+    /// Every test here closes the window into the reward window's place, whichever runs first.
+    LevelUp() {
+        RegisterLevelUpWindow();
+        DeclareDisplayable(DisplayableDefinition{std::string(LevelUpWindow::RewardWindowName),
+                                                 {.Type = DisplayableType::Window},
+                                                 [] { return Ref<IDisplayable>(Make<RewardCatcher>()); }});
+    }
 
     std::string Shown(std::string_view field) const {
         const auto view = Showing<LevelUpView>();
@@ -34,9 +40,6 @@ protected:
 };
 
 TEST_F(LevelUp, ShowsTheNewLevelBesideTheOneJustBelowAndLeadsToItsRewardsOnATap) {
-    DeclareDisplayable(DisplayableDefinition{std::string(LevelUpWindow::RewardWindowName),
-                                             {.Type = DisplayableType::Window},
-                                             [] { return Ref<IDisplayable>(Make<RewardCatcher>()); }});
     const auto reward = Make<Reward>();
     Open("LevelUpWindow", Boxed(LevelUpEvent(7, reward)));
     EXPECT_EQ(Top(), "LevelUpWindow");
@@ -51,9 +54,6 @@ TEST_F(LevelUp, ShowsTheNewLevelBesideTheOneJustBelowAndLeadsToItsRewardsOnATap)
 }
 
 TEST_F(LevelUp, ARefusedClaimShowsZeroAndLeadsToTheRewardWindowAndBack) {
-    DeclareDisplayable(DisplayableDefinition{std::string(LevelUpWindow::RewardWindowName),
-                                             {.Type = DisplayableType::Window},
-                                             [] { return Ref<IDisplayable>(Make<RewardCatcher>()); }});
     Open("LevelUpWindow", Boxed(LevelUpEvent(0, nullptr)));
     EXPECT_EQ(Shown("level"), "0");
     EXPECT_EQ(Shown("previous"), "-1");
