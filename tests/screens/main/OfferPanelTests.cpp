@@ -12,8 +12,6 @@
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
-#include "ui/navigation/DisplayableDefinition.h"
-#include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 namespace {
@@ -69,15 +67,6 @@ protected:
 
 TEST_F(OfferPopups, TheSelectorOffersOnlyWhatCanBeHad) {
     Ref<OpenShopPopupEvent> event;
-    // Declarations last for the process: once a test of the whole game has run here, the popup is declared.
-    const auto declared = DeclaredDisplayables();
-    if (std::ranges::none_of(declared, [](const auto& definition) { return definition.Name == "ShopPopupWindow"; })) {
-        EXPECT_FALSE(selector->TryGenerateOpenShopPopupEvent(event)) << "This build has no shop popup";
-        EXPECT_FALSE(event);
-    }
-
-    DeclareDisplayable(DisplayableDefinition{
-        "ShopPopupWindow", {.Type = DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
     ASSERT_TRUE(selector->TryGenerateOpenShopPopupEvent(event));
     EXPECT_EQ(event->ShopCategoryName, "Limited Offers") << "The only one";
 
