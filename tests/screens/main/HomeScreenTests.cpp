@@ -5,6 +5,7 @@
 #include "battle/screen/BattleState.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game/account/ReviewAppManager.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/redirections/GameRedirections.h"
 #include "game/widgets/BottomBar.h"
@@ -738,6 +739,8 @@ struct StoreInUse {
 };
 
 TEST_F(HomeScreen, AFirstVictoryOnAStageThatTheSettingsNameAsksForARating) {
+    // The question comes once a run, and a run is the process: a game played before this one here may have asked it.
+    ReviewAppManager::ForgetSession();
     const StoreInUse phone(Make<RatingSheetStore>());
     WinTheTutorialAndGoHome([] {
         const auto settings = CommonLocator::Get<IVersionContent>()->GetAll<IGameSettingsDefinition>();
