@@ -15,6 +15,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
@@ -103,6 +104,8 @@ TEST_F(ResultWindowTest, TheRewardCardsMadeWhileTheBattleLoadsAreTheOnesTheVicto
 
 TEST_F(ResultWindowTest, TheBattlesLoadingMakesThePicturesOfTheGearAndRunesAResultCanGrant) {
     // Icons that nothing has loaded yet, each made on first use; their keys are short enough to be looked up in place.
+    // Loaded assets last until content is forgotten, so that an earlier test here may have made them.
+    Content::SetRoot({});
     tables.Add<GearDefinition>(10, "Hat")->Icon = "Gear_Lich_Robe";
     tables.Add<RuneDefinition>(20, "Helm")->Icon = "Rune_Lich";
     const auto madeNow = [](const char* key) {
