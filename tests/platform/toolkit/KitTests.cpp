@@ -1,6 +1,7 @@
 #include "ToolkitTest.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/gpu/Gpu.h"
+#include "platform/text/Atlas.h"
 #include "platform/text/ShapedText.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/drawing/DrawList.h"
@@ -110,6 +111,11 @@ Reward(Window):
 )";
 
 TEST_F(Kit, TheGalleryFitsAndIsDrawnInFewCalls) {
+    // Each showing paints the gallery's pictures anew into the pictures' atlas, after whatever earlier tests in this
+    // process left there, and a page that ends among them costs a draw call or more for each change of page. A page
+    // filled first makes them start one of their own.
+    constexpr int gutter = 4;
+    Atlas::Pictures().Add(Raster(Atlas::PageSize - 2 * gutter, Atlas::PageSize - 2 * gutter, 4));
     ShowYaml(Gallery);
     StepSeconds(0.45f);
     EXPECT_EQ(OverflowingTexts(), std::vector<std::string>());
