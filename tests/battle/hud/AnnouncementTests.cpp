@@ -65,6 +65,8 @@ Widget:
                      ->GetComponent<AnnouncementWidget>();
         widget->ConnectBattleSession(session);
     }
+    /// The locator outlives the test: the next test here would read its texts from these.
+    ~AnnouncementTest() override { CommonLocator::Register<ITextsApi>(nullptr); }
 
     /// As the battle view hands one over.
     void Spawn(const Ref<AAnnouncement>& announcement, bool elite) {
