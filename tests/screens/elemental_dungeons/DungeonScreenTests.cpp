@@ -5,6 +5,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
+#include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/RewardItemWidget.h"
@@ -89,6 +90,9 @@ class BattleState final : public Displayable<EmptyViewController> {};
 class DungeonScreen : public UiTest {
 protected:
     DungeonScreen() {
+        // What was downloaded lasts for the process: once an earlier test here has played a stage of the dungeon, the
+        // next one starts within its tap, with no time for a second touch.
+        RemoteBundlesDownloader::Reset();
         RegisterGameWidgets();
         RegisterGameNotifications();
         RegisterDungeonComponents();
