@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -99,7 +100,11 @@ TEST(TypeInfo, RegistryTellsNamesakesApartByNamespaceOrBase) {
     EXPECT_EQ(FindType("Inner::Leaf"), &TypeOf<Inner::Leaf>());
     EXPECT_EQ(FindType("Tarnwick.Inner.Leaf", &TypeOf<IGlowing>()), nullptr);
     EXPECT_EQ(FindType("nner.Leaf"), nullptr);
-    EXPECT_EQ(RegisteredTypes(&TypeOf<IGlowing>()), std::vector{&TypeOf<Leaf>()});
+    // The registry lasts for the process, and another test here may have registered Node, which glows too.
+    const auto glowing = RegisteredTypes(&TypeOf<IGlowing>());
+    EXPECT_EQ(std::ranges::count(glowing, &TypeOf<Leaf>()), 1) << "Registered twice, listed once";
+    EXPECT_TRUE(std::ranges::all_of(glowing, [](const TypeInfo* type) { return type->IsA(TypeOf<IGlowing>()); }));
+    EXPECT_EQ(std::ranges::count(RegisteredTypes(&TypeOf<Named>()), &TypeOf<Inner::Leaf>()), 1);
 }
 
 TEST(TypeInfo, ConstructsFromItsDependencies) {
