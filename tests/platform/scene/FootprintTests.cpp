@@ -82,7 +82,9 @@ TEST_F(FootprintTest, KeepsToItsBoundsAndEachNoteReplacesTheLast) {
     footprint.Note(*root->GetSceneObject());
     const size_t alone = footprint.LineCount();
     EXPECT_TRUE(footprint.Covers(bulky.Get()));
-    EXPECT_FALSE(footprint.Covers(&bulky->Payload.back()));
+    // Its middle lies past the lines noted from its start. Not its last byte: the count at its far end is noted, and
+    // where the heap puts the component, that byte may share the count's line.
+    EXPECT_FALSE(footprint.Covers(&bulky->Payload[bulky->Payload.size() / 2]));
 
     for (int i = 0; i < 300; ++i) Add("child", root);
     footprint.Note(*root->GetSceneObject());
