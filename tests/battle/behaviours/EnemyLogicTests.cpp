@@ -221,9 +221,9 @@ TEST_F(EnemyLogics, ACowardKeepsTheHeroWithinItsBandAndNoFartherThanTheMinionsRe
 }
 
 TEST_F(EnemyLogics, ACowardThatShootsAtAMinionKeepsItsBandFromTheHeroAndClosesInBeforeItShoots) {
-    // A spitter's numbers: it shoots 9 m, and keeps 6 to 9 m off, as far as the minions reach from the hero. Kept
-    // from the minion that stands by the hero, the band left it 11 m from the hero, shooting at the minion for ever,
-    // out of everyone's reach.
+    // A spitter's numbers: it shoots 9 m, and keeps 6 to 9 m off, as far as the hero's engagement range. Kept from
+    // the minion that stands by the hero, the band left it 11 m from the hero, shooting at the minion for ever, out of
+    // everyone's reach.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
     const Entity minion = Bystander({3, 0, 0});
     const auto logic = Make<CowardEnemyLogicDefinition>();
@@ -237,11 +237,46 @@ TEST_F(EnemyLogics, ACowardThatShootsAtAMinionKeepsItsBandFromTheHeroAndClosesIn
     EXPECT_THAT(Destination(coward), Near(Vector3{}));
     EXPECT_FALSE(coward.Has<AttackComponent>()) << "A strike would hold it where it stands.";
 
-    coward.Get<PlacementComponent>().position = {8.5f, 0, 0};
+    coward.Get<PlacementComponent>().position = {6.5f, 0, 0};
     Think();
     EXPECT_FALSE(coward.Has<NavigationComponent>()) << "Within the band, it stands.";
     EXPECT_TRUE(coward.Has<AttackComponent>());
     EXPECT_EQ(TargetOf(coward), minion);
+}
+
+struct ReachCase {
+    const char* name;
+    float minRange;
+    float maxRange;
+    float at;
+    bool closesIn;
+};
+
+TEST_F(EnemyLogics, ACowardKeepsWithinTheArmysReachOfTheHeroThoughItsBandReachesToTheEngagementRange) {
+    // A sword or a zombie goes for what comes within 7 m of it, and stands a step or two off the hero. At 8.5 m,
+    // within a spitter's band and the hero's engagement range of 9 m, a spitter stood beyond the reach of every minion
+    // on the hero's other side, and once those on its own side had fallen, of all but the archers: the last wave of a
+    // stage waited half a minute for a few spitters while they wore the hero down.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    const ReachCase cases[] = {
+        {"a spitter at the edge of the engagement range closes in", 6, 9, 8.5f, true},
+        {"a spitter within the army's reach stands", 6, 9, 6.8f, false},
+        {"a summoner that keeps 7 to 11 m off comes to 7 m", 7, 11, 8, true},
+        {"a summoner 6.5 m off stands, its band drawn in to a metre", 7, 11, 6.5f, false},
+    };
+    for (const auto& [name, minRange, maxRange, at, closesIn] : cases) {
+        const auto logic = Make<CowardEnemyLogicDefinition>();
+        logic->MinRange = minRange;
+        logic->MaxRange = maxRange;
+        const Entity coward = Demon({0, 0, at}, EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; }));
+        Think();
+        EXPECT_EQ(coward.Has<NavigationComponent>(), closesIn) << name;
+        if (closesIn && coward.Has<NavigationComponent>()) {
+            EXPECT_THAT(Destination(coward), Near(Vector3{})) << name << ": to the hero, the screen unknown.";
+        }
+        EXPECT_EQ(coward.Has<AttackComponent>(), !closesIn) << name;
+        manager.DeleteEntity(coward);
+    }
 }
 
 /// A screen narrower than it is tall about the hero at the origin, its sides 4 m off and its top and bottom 10 m and
@@ -264,11 +299,11 @@ TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
     constexpr ScreenFootprint::Corners sliver{{{-3, -4}, {-3, 5}, {3, 5}, {3, -4}}};
     const ScreenCase cases[] = {
         {"within the band, off the side of the screen, it walks on before it shoots",
-         {7.5f, 0, 0},
+         {6.5f, 0, 0},
          UprightScreen,
          true,
          false},
-        {"within the band and on the screen, it stands and shoots", {0, 0, 7.5f}, UprightScreen, false, true},
+        {"within the band and on the screen, it stands and shoots", {0, 0, 6.5f}, UprightScreen, false, true},
         {"too near, while its strike cools down, it backs off onto the screen", {2, 0, 0}, UprightScreen, true, false},
         {"too far, it closes in onto the screen", {14, 0, 3}, UprightScreen, true, false},
         {"off a screen that shows none of its band, it comes as near as the screen shows",
@@ -294,7 +329,7 @@ TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
             EXPECT_TRUE(footprint->Contains(place)) << name << ": " << place.x << ", " << place.z;
             // As far off as the screen allows, with room about it, where it shows none of the band: 4 m ahead.
             const float least = screen == sliver ? 3.9f : 6;
-            EXPECT_TRUE(place.Length() >= least && place.Length() <= 9) << name << ": " << place.Length() << " m off.";
+            EXPECT_TRUE(place.Length() >= least && place.Length() <= 7) << name << ": " << place.Length() << " m off.";
         }
         manager.DeleteEntity(coward);
     }

@@ -295,6 +295,13 @@ private:
 /// Keeps the hero within a band of distance, and strikes at its target, the hero or a minion in its reach.
 class CowardEnemyLogic final : public BaseEnemyLogic {
 public:
+    /// How far from the hero a demon stands within the reach of the army's swords and zombies, which go for what
+    /// comes within 7 m of them and stand a step or two off the hero; only archers look farther. A demon at the edge
+    /// of the engagement range stands beyond the reach of every minion on the hero's other side, and of all but the
+    /// archers once those on its own side have fallen.
+    static constexpr float ArmyReach = 7;
+    static constexpr float LeastBand = 1;
+
     CowardEnemyLogic(Ref<CowardEnemyLogicDefinition> definition, IConfigurator& world)
         : BaseEnemyLogic(world), definition(std::move(definition)) {}
 
@@ -304,13 +311,14 @@ private:
 
         const Entity target = SelectTargetEntity(enemy);
         // The band is kept from the hero, round whom the minions take on the demons within its engagement range, and
-        // ends no farther off than that range. Kept from a minion on the hero's near side, or past that range, it
-        // would leave the demon out of everyone's reach, and a wave that waits for its last demons would wait for
-        // ever. It is kept where the screen shows it, too. A demon too far off, or off the screen, comes to its place
-        // before it strikes again: each strike holds it where it stands.
+        // ends no farther off than the army reaches from where it stands round the hero. Kept from a minion on the
+        // hero's near side, or past that reach, it would leave the demon out of everyone's reach, and a wave that
+        // waits for its last demons would wait for ever. It is kept where the screen shows it, too. A demon too far
+        // off, or off the screen, comes to its place before it strikes again: each strike holds it where it stands.
         const Vector3 hero = player.Position();
-        const float nearest = definition->MinRange;
-        const float farthest = std::min(definition->MaxRange, player.Stats()->EngagementRange);
+        const float farthest = std::min({definition->MaxRange, player.Stats()->EngagementRange, ArmyReach});
+        // A band drawn in to nothing would have the demon back off and close in by turns, never standing to strike.
+        const float nearest = std::min(definition->MinRange, farthest - LeastBand);
         const float distanceSqr = enemy.DistanceSquaredTo(hero);
         if (distanceSqr > Squared(farthest) || !screen.Contains(enemy.position)) {
             Move(enemy, PlaceInView(enemy, nearest, farthest));
