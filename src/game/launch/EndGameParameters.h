@@ -11,6 +11,8 @@
 
 namespace Tarnwick {
 
+struct ElementalDungeonModel;
+
 /// A chapter position in one progression, for the home screen or the stage selection.
 struct BattleIndexParameters : Object {
     BattleIndexParameters(int32_t battleIndex, Tarnwick::ProgressMode progressMode)
@@ -41,6 +43,13 @@ struct EndGameParameters : Object {
     bool Played = false;
     int32_t GoldAmount = 0;
     int32_t XpAmount = 0;
+};
+
+/// The elemental dungeons screen's opening data after a dungeon battle: the dungeon, when known, and what the battle
+/// paid.
+struct OpenElementalDungeonsStateEvent final : Object {
+    Ref<ElementalDungeonModel> Dungeon;
+    Ref<Tarnwick::EndGameParameters> EndGameParameters;
 };
 
 /// Fired by the back or close button of a screen or window; the same displayable goes back.

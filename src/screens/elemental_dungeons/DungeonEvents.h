@@ -1,4 +1,5 @@
-// What the elemental dungeons screen's controls ask of it, and the data with which a dungeon battle's result opens it.
+// What the elemental dungeons screen's controls ask of it; the data with which a dungeon battle's result opens it is
+// with the other records that screens hand each other.
 #pragma once
 
 #include "game/launch/BattleLaunchParameters.h"
@@ -20,12 +21,6 @@ struct PlayDungeonEvent : AbstractEvent {
 /// Opens a dungeon that the schedule keeps closed today, for its price.
 struct OpenTabEvent : AbstractEvent {
     Ref<ElementalDungeonModel> Dungeon;
-};
-
-/// The screen's opening data after a dungeon battle: the dungeon, when known, and what the battle paid.
-struct OpenElementalDungeonsStateEvent final : Object {
-    Ref<ElementalDungeonModel> Dungeon;
-    Ref<Tarnwick::EndGameParameters> EndGameParameters;
 };
 
 }  // namespace Tarnwick

@@ -12,6 +12,7 @@
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/assets/Assets.h"
@@ -348,6 +349,27 @@ TEST_F(ResultWindowTest, DefeatGoesHomeWithoutAVictory) {
     EXPECT_EQ(Home().GoldAmount, 40);
     EXPECT_FALSE(Home().Victory);
     EXPECT_FALSE(Home().FirstVictory);
+}
+
+// A dungeon's result leads back to the dungeons, on the dungeon played, with what the battle paid, won or lost.
+TEST_F(ResultWindowTest, ADungeonsResultOpensTheDungeonsOnTheDungeonPlayedWithWhatItPaid) {
+    for (const bool victory : {true, false}) {
+        SCOPED_TRACE(victory ? "won" : "lost");
+        const auto result = Result(victory, {Coins(Gold, 70)});
+        result->Data->Mode = ProgressMode::ElementalDungeon;
+        result->Data->ElementalDungeonModel = Make<ElementalDungeonModel>();
+        Open(victory ? "VictoryWindow" : "DefeatWindow", Box(result));
+        StepSeconds(0.5f);
+        TapAndSettle("ConfirmButton");
+        ASSERT_EQ(Top(), "ElementalDungeonsState");
+        const auto opening = As<OpenElementalDungeonsStateEvent>(Probe::ElementalDungeonsState::lastData.AsObject());
+        ASSERT_TRUE(opening) << "The screen was opened without its dungeon";
+        EXPECT_EQ(opening->Dungeon, result->Data->ElementalDungeonModel);
+        ASSERT_TRUE(opening->EndGameParameters);
+        EXPECT_EQ(opening->EndGameParameters->GoldAmount, 70);
+        EXPECT_EQ(opening->EndGameParameters->StageIndex, -1);
+        EXPECT_EQ(opening->EndGameParameters->Victory, victory);
+    }
 }
 
 TEST_F(ResultWindowTest, TheStatisticsShowEachSourceAndGoBack) {

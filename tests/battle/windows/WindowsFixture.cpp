@@ -35,7 +35,8 @@ WindowsTest::WindowsTest() {
     RegisterPreBattleBoostWindow();
     RegisterShopChestWindow();
     DeclareScreen<Probe::MainState>();
-    Probe::MainState::lastData = {};
+    DeclareScreen<Probe::ElementalDungeonsState>();
+    Probe::MainState::lastData = Probe::ElementalDungeonsState::lastData = {};
     StartFormatting();
     CommonLocator::Register<ICurrencyApi>(wallet);
     CommonLocator::Register<IStageApi>(stages);

@@ -75,8 +75,9 @@ public:
 
 namespace Probe {
 
-/// Where the result windows and the leave question lead; it keeps what it was opened with.
-class MainState final : public Displayable<EmptyViewController> {
+/// A screen that the result windows and the leave question lead to; it keeps what it was opened with.
+template <class Screen>
+class Keeping : public Displayable<EmptyViewController> {
 public:
     static inline Boxed lastData;
 
@@ -86,6 +87,9 @@ protected:
         return CompletedTask();
     }
 };
+
+class MainState final : public Keeping<MainState> {};
+class ElementalDungeonsState final : public Keeping<ElementalDungeonsState> {};
 
 }  // namespace Probe
 

@@ -95,10 +95,12 @@ void Leave(const Ref<GameOverEvent>& event, const ConfirmEvent& confirm,
         return;
     }
     if (mode == ProgressMode::ElementalDungeon) {
-        // The dungeons screen takes its model with the outcome; the battle does not carry the model yet.
-        show(ElementalDungeonsState,
-             Boxed(Ref<Object>(Make<EndGameParameters>(confirm.GoldAmount, confirm.XpAmount, -1, -1, confirm.Victory,
-                                                       confirm.FirstVictory))));
+        // The dungeons screen opens on the dungeon played, with what it paid.
+        const auto opening = Make<OpenElementalDungeonsStateEvent>();
+        opening->Dungeon = event ? event->ElementalDungeonModel : nullptr;
+        opening->EndGameParameters = Make<EndGameParameters>(confirm.GoldAmount, confirm.XpAmount, -1, -1,
+                                                             confirm.Victory, confirm.FirstVictory);
+        show(ElementalDungeonsState, Boxed(Ref<Object>(opening)));
         return;
     }
     show(MainState,
