@@ -73,10 +73,13 @@ void GrowsOnWideScreens::Fit() {
     RectTransform* root = RectTransform::Of(*this);
     const RectTransform* parent = root ? root->GetParentRect() : nullptr;
     if (!page || !parent || referenceWidth <= 0) return;
+    // Only a root that stretches over the screen is laid out as on a smaller one.
+    if (root->GetAnchorMin() != Vector2::Zero || root->GetAnchorMax() != Vector2::One) return;
+    if (!authoredSizeDelta) authoredSizeDelta = root->GetSizeDelta();
     const Vector2 screen = parent->GetSize();
     const float scale = ScaleFor(screen, referenceWidth, PageExtent(*root));
-    // The root stretches over the screen: shrunk by the scale, it still covers it once scaled.
-    const Vector2 sizeDelta = screen / scale - screen;
+    // Shrunk by the scale, the root covers what it covered once it is scaled.
+    const Vector2 sizeDelta = (screen + *authoredSizeDelta) / scale - screen;
     if (std::abs(root->GetLocalScale().x - scale) < 1e-4f && Vector2::Distance(root->GetSizeDelta(), sizeDelta) < 0.01f)
         return;
     root->SetSizeDelta(sizeDelta);

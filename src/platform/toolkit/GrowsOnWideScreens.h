@@ -4,6 +4,8 @@
 // screen has beside it, by no more than the screen is wider than the reference. In an upright window nothing changes.
 #pragma once
 
+#include <optional>
+
 #include "platform/math/Geometry.h"
 #include "platform/scene/Behaviour.h"
 
@@ -35,6 +37,8 @@ private:
 
     Ref<RectTransform> page;
     float referenceWidth = 0;
+    /// The root's own, before it grew.
+    std::optional<Vector2> authoredSizeDelta;
 };
 
 }  // namespace Quorvel
