@@ -108,14 +108,6 @@ public:
     bool IsCaptured = false;
     bool IsSecondTouch() const { return isSecondTouch; }
 
-    /// What the press is down on has come to stand for something else, as a card whose claim was answered meanwhile:
-    /// the finger was aimed at what it showed, so that its lift acts on nothing, as a second touch's would.
-    void LetGoIfUnder(const Ref<Transform>& node) {
-        if (!pressed || !pressed->IsChildOf(node)) return;
-        isSecondTouch = true;
-        Send(std::exchange(pressed, nullptr), &IPointerHandler::OnPointerUp);
-    }
-
 private:
     void Send(const Ref<RectTransform>& target, PointerMethod method) const {
         if (!target) return;
@@ -255,10 +247,8 @@ bool Pointers::IsCaptured(int finger) {
 }
 
 void Pointers::Repurposed(const SceneNode& node) {
-    const Ref<Transform> under(node.GetTransform());
     const Ref<RectTransform> control = lastTap.Control.Lock();
-    if (control && control->IsChildOf(under)) lastTap.Control = nullptr;
-    for (auto& [id, finger] : fingers) finger.LetGoIfUnder(under);
+    if (control && control->IsChildOf(Ref<Transform>(node.GetTransform()))) lastTap.Control = nullptr;
 }
 
 bool Pointers::IsSecondTouchAt(Vector2 screenPoint) {

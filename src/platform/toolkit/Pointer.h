@@ -59,7 +59,7 @@ bool IsCaptured(int finger = 0);
 /// list under it may still scroll. Whatever the first tap closed, moved or opened under the finger is left alone.
 /// A control that now stands for something else than when it was tapped, as a gift that its tap unwrapped into a
 /// record that opens its details, says so here: the second touch on it, or on anything under the node, then acts on
-/// nothing, and so does a finger that is down on it, pressed when it stood for what it was.
+/// nothing.
 void Repurposed(const SceneNode& node);
 /// Whether a touch that begins at the point now would be such a second touch, one that reaches no control: a script
 /// that aims at another control than the last tap near it, as a player who taps, looks and taps again, waits until it

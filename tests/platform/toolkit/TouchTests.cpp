@@ -221,41 +221,6 @@ View:
     }
 }
 
-// A control that comes to stand for something else while a finger is down on it, as a card whose claim the server
-// answers between the second touch of a double tap and its lift, takes nothing from that finger, which was aimed at
-// what the control showed; a tap of its own afterwards acts as ever.
-TEST_F(Touch, AControlThatStandsForSomethingElseWhileAFingerIsDownOnItTakesNothingFromThatFinger) {
-    ShowYaml(R"(
-View:
-  /Act(Button): {anchor: Center, size: [600, 200]}
-)");
-    CountClicks("Act");
-    const auto press = [](PointerEvent::Kind kind) {
-        Input::FeedPointer(kind, Middle);
-        Step();
-    };
-    struct Case {
-        const char* Name;
-        float After;
-    };
-    const Case cases[] = {{"the second touch of a double tap", 0.1f}, {"a press of its own, held", 1.0f}};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.Name);
-        clicks = 0;
-        TapAt(Middle);
-        StepSeconds(test.After);
-        press(PointerEvent::Kind::Down);
-        EXPECT_FALSE(Pointers::IsSecondTouch()) << "The control still stands for what it stood for";
-        Pointers::Repurposed(*Find<Button>("Act"));
-        EXPECT_TRUE(Pointers::IsSecondTouch()) << "The finger now reaches no control";
-        press(PointerEvent::Kind::Up);
-        EXPECT_EQ(clicks, 1);
-        StepSeconds(1);
-    }
-    TapAt(Middle);
-    EXPECT_EQ(clicks, 2) << "A tap of its own";
-}
-
 TEST_F(Touch, TheSecondTouchOfADoubleTapStillScrollsAListButMovesNoOtherControl) {
     ShowYaml(R"(
 View:
