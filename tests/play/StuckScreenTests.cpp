@@ -26,6 +26,7 @@
 #include "platform/window/MainLoop.h"
 #include "runtime/Scheduler.h"
 #include "support/files/TemporaryFolder.h"
+#include "support/framework/FrameworkTest.h"
 #include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
@@ -42,7 +43,11 @@ protected:
             FrameLoop::Reset(1);
             StartGame();
         }
-        ~Game() { Shutdown(); }
+        ~Game() {
+            Shutdown();
+            // A repeated run of the suite starts the game anew in this process.
+            ResetFramework();
+        }
 
         TemporaryFolder folder;
         SteppedRun run{1};
