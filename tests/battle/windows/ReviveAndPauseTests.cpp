@@ -205,6 +205,26 @@ TEST_F(PauseWindowTest, LeavingAbandonsTheStageWithoutResumingTheBattle) {
     EXPECT_EQ(closes, 0);
 }
 
+// "Leave" and "Cancel" tapped together with two fingers: the first alone acts. Leaving waits for the server's word that
+// the stage is given up, and "Cancel" under the other finger meanwhile must not take the question away and leave the
+// player in the pause of a battle that the server has ended.
+TEST_F(PauseWindowTest, OfLeavingAndCancelTappedTogetherOnlyTheFirstActs) {
+    const auto record = Record();
+    const auto open = [&] {
+        stages->abandons = closes = 0;
+        Open("PauseWindow", Box(record));
+        TapAndSettle("Home");
+        ASSERT_EQ(Top(), "LeaveBattleWindow");
+        StepSeconds(0.5f);
+    };
+    TapTogetherEachWay("OkButton", "Cancel", open, [&](bool leftFirst) {
+        Settle();
+        EXPECT_EQ(stages->abandons, leftFirst ? 1 : 0);
+        EXPECT_EQ(Top(), leftFirst ? "MainState" : "PauseWindow");
+        EXPECT_EQ(closes, 0) << "Still paused, or gone";
+    });
+}
+
 TEST_F(PauseWindowTest, ATutorialStageHasNoWayOut) {
     Open("PauseWindow", Box(Record(true)));
     EXPECT_FALSE(Showing<PauseWindowView>()->Home->GetSceneObject()->IsActiveSelf());

@@ -30,8 +30,10 @@ public:
         answer->StageReward = doubled;
         co_return answer;
     }
+    /// Answers in the frame after it is asked, as the in-process server does.
     Task<Ref<AbandonStageResult>> AbandonStage() override {
         ++abandons;
+        co_await NextFrame();
         co_return Make<AbandonStageResult>();
     }
     /// Answers in the frame after the report, as the in-process server does.

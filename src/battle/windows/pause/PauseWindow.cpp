@@ -303,6 +303,9 @@ void LeaveBattleWindow::Cancel() {
 }
 
 Task<> LeaveBattleWindow::Confirm() {
+    // The question is answered: "Cancel" tapped meanwhile with another finger would take it away and leave the player
+    // in the pause of a stage that the server has ended.
+    const auto leaving = viewController->HoldForChoice();
     // The stage client logs a failed answer; the player leaves all the same.
     if (const auto stages = CommonLocator::TryGet<IStageApi>()) co_await stages->AbandonStage();
     ShowDisplayable(MainState, Boxed(Ref<Object>(Make<LeaveEvent>())));
