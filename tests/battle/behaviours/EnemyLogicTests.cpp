@@ -77,6 +77,26 @@ TEST_F(EnemyLogics, AnEnemyTargetsTheHeroUnlessAMinionIsInReachOrProvokedIt) {
     }
 }
 
+TEST_F(EnemyLogics, AnEnemyPastTheMinionsReachWalksOnToTheHeroPastAMinionWithinItsOwn) {
+    // A broodmother's numbers, where the minions take on the demons within 9 m of the hero: a minion on that edge
+    // was within her reach from 10.5 m off, and she stood there striking at it, where no minion struck back.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    const Entity minion = Bystander({8.8f, 0, 0}, 0.5f);
+    const Entity demon =
+        Demon({10.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AttackRange = 1.6f; }));
+    Think();
+    EXPECT_EQ(TargetOf(demon), hero);
+    EXPECT_FALSE(demon.Has<AttackComponent>());
+    ASSERT_TRUE(demon.Has<NavigationComponent>());
+    EXPECT_THAT(Destination(demon), Near(Vector3{}));
+
+    demon.Remove<TargetComponent>();
+    demon.Get<PlacementComponent>().position = {9, 0, 0};
+    Think();
+    EXPECT_EQ(TargetOf(demon), minion) << "Within the range, the minion in its reach holds it.";
+    EXPECT_TRUE(demon.Has<AttackComponent>());
+}
+
 TEST_F(EnemyLogics, AChosenTargetIsKeptForFiveStepsBeforeTheEnemyLooksAgain) {
     const Entity demon = Demon({10, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>()));
     Think();
@@ -232,7 +252,7 @@ TEST_F(EnemyLogics, ACowardThatShootsAtAMinionKeepsItsBandFromTheHeroAndClosesIn
     const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
     const Entity coward = Demon({11, 0, 0}, spitter);
     Think();
-    EXPECT_EQ(TargetOf(coward), minion) << "The minion is in its reach.";
+    EXPECT_EQ(TargetOf(coward), hero) << "The minion is in its reach, but past the minions' range it takes none on.";
     ASSERT_TRUE(coward.Has<NavigationComponent>()) << "11 m from the hero, it closes in.";
     EXPECT_THAT(Destination(coward), Near(Vector3{}));
     EXPECT_FALSE(coward.Has<AttackComponent>()) << "A strike would hold it where it stands.";

@@ -95,7 +95,11 @@ protected:
         return RunSpecialAction(enemy.entity, runContext.TotalTime(), [&] { Stop(enemy); });
     }
 
-    /// The hero, unless a minion has provoked the enemy or stands within its reach.
+    /// The hero, unless a minion has provoked the enemy or stands within its reach while the enemy stands within the
+    /// hero's engagement range. The minions take on the demons within that range only: a demon past it that struck at a
+    /// minion on the range's edge would stand there, out of the army's reach, and a wave that waits for its last demons
+    /// would wait on it, as a boss's long reach held it a metre or three past the edge for minutes. Past the range it
+    /// walks on to the hero, and takes on the first minion in its reach once within.
     Entity SelectTargetEntity(const Enemy& enemy) {
         constexpr int32_t stepsToKeep = 5;
         Entity target = player.Entity();
@@ -108,7 +112,10 @@ protected:
                 }
             }
             const Entity nearest = targeting.GetNearestFriendly(enemy.position).first;
-            if (nearest != target && nearest.Exists() && enemy.Reaches(nearest, PositionOf(nearest))) target = nearest;
+            const bool answered = enemy.DistanceSquaredTo(player.Position()) <= Squared(player.Stats()->EngagementRange);
+            if (answered && nearest != target && nearest.Exists() && enemy.Reaches(nearest, PositionOf(nearest))) {
+                target = nearest;
+            }
         }
         ReplaceTarget(enemy, {target, PositionOf(target), stepsToKeep});
         return target;
