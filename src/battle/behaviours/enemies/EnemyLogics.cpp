@@ -112,7 +112,8 @@ protected:
                 }
             }
             const Entity nearest = targeting.GetNearestFriendly(enemy.position).first;
-            const bool answered = enemy.DistanceSquaredTo(player.Position()) <= Squared(player.Stats()->EngagementRange);
+            const bool answered =
+                enemy.DistanceSquaredTo(player.Position()) <= Squared(player.Stats()->EngagementRange);
             if (answered && nearest != target && nearest.Exists() && enemy.Reaches(nearest, PositionOf(nearest))) {
                 target = nearest;
             }
