@@ -82,8 +82,8 @@ TEST_F(EnemyLogics, AnEnemyPastTheMinionsReachWalksOnToTheHeroPastAMinionWithinI
     // was within her reach from 10.5 m off, and she stood there striking at it, where no minion struck back.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
     const Entity minion = Bystander({8.8f, 0, 0}, 0.5f);
-    const Entity demon =
-        Demon({10.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AttackRange = 1.6f; }));
+    const Entity demon = Demon(
+        {10.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AttackRange = 1.6f; }));
     Think();
     EXPECT_EQ(TargetOf(demon), hero);
     EXPECT_FALSE(demon.Has<AttackComponent>());
