@@ -441,14 +441,19 @@ struct StraightCase {
     bool dropped;
 };
 
-TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsDroppedFarBehindTheHero) {
+TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsLetGoPastTheHeroOutOfTheArmysReach) {
     configuration->MaxEnemyDistance = 20;
+    // The minions take on the demons within 9 m of the hero.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
     const auto logic = Make<GhostEnemyLogicDefinition>();
     logic->MovesInStraightLine = true;
     const StraightCase cases[] = {
         {"far and past the hero", {0, 0, -25}, Vector3::Back, true},
         {"far but on its way to the hero", {0, 0, -25}, Vector3::Forward, false},
-        {"past the hero but near", {0, 0, -10}, Vector3::Back, false},
+        {"past the hero and out of the army's reach", {0, 0, -10}, Vector3::Back, true},
+        {"flying off alongside, out of reach", {20, 0, 3}, Vector3::Forward, true},
+        {"past the hero within the army's reach", {0, 0, -8}, Vector3::Back, false},
+        {"on its way to the hero, out of reach", {0, 0, -10}, Vector3::Forward, false},
     };
     for (const auto& [name, at, heading, dropped] : cases) {
         const Entity ghost = Demon(at, EnemyOf(logic));

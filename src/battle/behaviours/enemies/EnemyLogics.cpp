@@ -421,12 +421,16 @@ private:
         return Vector3::DistanceSquared(position, navMesh.GetNearestNavMeshPosition(position)) < overMeshSqr;
     }
 
+    /// It is let go once past the hero and out of the army's reach: from there on it only flies farther off. Flown on
+    /// to the far end of the field, it held a wave that waits for its last demons some ten seconds for nothing, or
+    /// for as long as a hero who walked after it kept it near.
     void MoveInStraightLine(const Enemy& enemy) const {
         const Vector3 heading = OrientationOf(enemy.entity);
         enemy.entity.Add(MovementComponent(heading * enemy.stats.MovementSpeed, 1));
 
         const Vector3 toPlayer = player.Position() - enemy.position;
-        const bool isFar = toPlayer.LengthSquared() > Squared(configuration.MaxEnemyDistance);
+        const float reach = std::min(configuration.MaxEnemyDistance, player.Stats()->EngagementRange);
+        const bool isFar = toPlayer.LengthSquared() > Squared(reach);
         if (!isFar || Vector3::Dot(heading, toPlayer) >= 0) return;
         enemy.entity.Add(LimitLootComponent{std::nullopt, DropTypeSet(), true});
         Kill(enemy.entity, enemy.entity);
