@@ -107,6 +107,8 @@ void BattleWatch::Update() {
     if (auto* progressions = ListOf<ProgressionStateComponent>(*entities); progressions && progressions->Count() > 0) {
         figures.Kills = progressions->Values()[0].kills + progressions->Values()[0].killsToAdd;
     }
+    auto* minions = ListOf<MinionBehaviourComponent>(*entities);
+    figures.Minions = minions ? static_cast<int32_t>(minions->Count()) : 0;
     auto* healths = ListOf<HealthComponent>(*entities);
     auto* placements = ListOf<PlacementComponent>(*entities);
     if (!healths || !placements) return;

@@ -21,6 +21,8 @@ struct BattleFigures {
     /// The hero's health and its most, as last seen.
     int32_t Health = 0;
     int32_t MaxHealth = 0;
+    /// The hero's minions on the field, as last seen: none before the army's first.
+    int32_t Minions = 0;
     /// Over every unit's position and health, in entity order.
     uint64_t Hash = 0;
     /// The demons on the field as the director counts them, and the most it lets be there at once.

@@ -1441,6 +1441,7 @@ JsonValue Player::State() const {
     fight.Set("kills", figures.Kills);
     fight.Set("health", figures.Health);
     fight.Set("maxHealth", figures.MaxHealth);
+    fight.Set("minions", figures.Minions);
     fight.Set("hash", fmt::format("{:016x}", figures.Hash));
     fight.Set("hero", figures.Hero);
     state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
