@@ -299,6 +299,27 @@ TEST_F(EnemyLogics, ACowardKeepsWithinTheArmysReachOfTheHeroThoughItsBandReaches
     }
 }
 
+TEST_F(EnemyLogics, ACowardThatStandsOutOfItsOwnReachIsHeldWhereItStandsAsAStrikeHoldsIt) {
+    // A cultist's numbers: it keeps 6 to 7 m off and never comes within its 1.1 m of reach. Standing in its band with
+    // neither a walk nor a movement, it was pushed off its place by the crowd while its placement, which only those
+    // keep, stayed behind: the archers shot at where it no longer stood, and the wave before the pause waited over
+    // two minutes for it. A standing movement has the movement system hold its body to its placement.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    const auto logic = Make<CowardEnemyLogicDefinition>();
+    logic->MinRange = 7;
+    logic->MaxRange = 11;
+    const Entity coward = Demon({0, 0, 6.5f}, EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 1.1f; }));
+    Think();
+    EXPECT_FALSE(coward.Has<NavigationComponent>());
+    EXPECT_FALSE(coward.Has<AttackComponent>());
+    ASSERT_TRUE(coward.Has<MovementComponent>()) << "Nothing would keep its placement where its body stands.";
+    EXPECT_THAT(coward.Get<MovementComponent>().velocity, Near(Vector3{}));
+
+    coward.Get<PlacementComponent>().position = {0, 0, 12};
+    Think();
+    EXPECT_TRUE(coward.Has<NavigationComponent>()) << "Too far, it walks again.";
+}
+
 /// A screen narrower than it is tall about the hero at the origin, its sides 4 m off and its top and bottom 10 m and
 /// 7 m, as an upright window shows the ground at the close zoom.
 constexpr ScreenFootprint::Corners UprightScreen{{{-4, -7}, {-4, 10}, {4, 10}, {4, -7}}};

@@ -337,6 +337,10 @@ private:
                  screen.Known() ? PlaceInView(enemy, nearest, farthest) : enemy.position + (enemy.position - hero));
         } else {
             Stop(enemy);
+            // Held where it stands, as a strike holds the demon that strikes. Standing with neither a walk nor a
+            // movement, a demon that never strikes, as a cultist, was pushed off its place by the crowd while its
+            // placement stayed behind: the archers shot at the place where it no longer stood, for ever.
+            enemy.entity.Add(Standing);
         }
         TryAttack(enemy, target, PositionOf(target));
     }
