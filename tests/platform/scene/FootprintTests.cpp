@@ -82,6 +82,10 @@ TEST_F(FootprintTest, KeepsToItsBoundsAndEachNoteReplacesTheLast) {
     footprint.Note(*root->GetSceneObject());
     const size_t alone = footprint.LineCount();
     EXPECT_TRUE(footprint.Covers(bulky.Get()));
+    // A line wholly inside the component, that no other block of the heap can share: one near the start of a block
+    // may hold the end of the block before it.
+    const char* withinItsFirstLines = reinterpret_cast<const char*>(bulky.Get()) + 128;
+    EXPECT_TRUE(footprint.Covers(withinItsFirstLines));
     // Its middle lies past the lines noted from its start. Not its last byte: the count at its far end is noted, and
     // where the heap puts the component, that byte may share the count's line.
     EXPECT_FALSE(footprint.Covers(&bulky->Payload[bulky->Payload.size() / 2]));
@@ -94,7 +98,7 @@ TEST_F(FootprintTest, KeepsToItsBoundsAndEachNoteReplacesTheLast) {
     footprint.Note(*other->GetSceneObject());
     EXPECT_LT(footprint.LineCount(), alone);
     EXPECT_TRUE(footprint.Covers(other.Get()));
-    EXPECT_FALSE(footprint.Covers(root.Get()));
+    EXPECT_FALSE(footprint.Covers(withinItsFirstLines));
 }
 
 }  // namespace
