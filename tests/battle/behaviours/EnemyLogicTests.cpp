@@ -97,6 +97,24 @@ TEST_F(EnemyLogics, AnEnemyPastTheMinionsReachWalksOnToTheHeroPastAMinionWithinI
     EXPECT_TRUE(demon.Has<AttackComponent>());
 }
 
+TEST_F(EnemyLogics, AnEnemyPastTheMinionsReachWalksOnToTheHeroPastAMinionThatProvokedItAndWentBack) {
+    // A broodmother that a minion had provoked kept after it as it went back to the hero, and stood 11 m off
+    // striking at it, where no minion struck back.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    const Entity minion = Bystander({1.5f, 0, 0}, 0.5f);
+    const Entity demon =
+        Demon({11, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AttackRange = 1.6f; }));
+    demon.Add(StickyTargetComponent{minion});
+    Think();
+    EXPECT_EQ(TargetOf(demon), hero);
+    EXPECT_TRUE(demon.Has<StickyTargetComponent>()) << "The provoker is not forgotten.";
+
+    demon.Remove<TargetComponent>();
+    demon.Get<PlacementComponent>().position = {8.5f, 0, 0};
+    Think();
+    EXPECT_EQ(TargetOf(demon), minion) << "Within the range, the provoker holds it.";
+}
+
 TEST_F(EnemyLogics, AChosenTargetIsKeptForFiveStepsBeforeTheEnemyLooksAgain) {
     const Entity demon = Demon({10, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>()));
     Think();

@@ -97,23 +97,24 @@ protected:
 
     /// The hero, unless a minion has provoked the enemy or stands within its reach while the enemy stands within the
     /// hero's engagement range. The minions take on the demons within that range only: a demon past it that struck at a
-    /// minion on the range's edge would stand there, out of the army's reach, and a wave that waits for its last demons
-    /// would wait on it, as a boss's long reach held it a metre or three past the edge for minutes. Past the range it
-    /// walks on to the hero, and takes on the first minion in its reach once within.
+    /// minion on the range's edge, or went after one that provoked it and then went back to the hero, would stand
+    /// there, out of the army's reach, and a wave that waits for its last demons would wait on it, as a boss's long
+    /// reach held it a metre or three past the edge for minutes. Past the range it walks on to the hero, and takes on
+    /// its provoker, or the first minion in its reach, once within. A provoker that has fallen is forgotten anywhere.
     Entity SelectTargetEntity(const Enemy& enemy) {
         constexpr int32_t stepsToKeep = 5;
         Entity target = player.Entity();
         if (!enemy.stats.TargetsPlayerOnly) {
+            const bool answered =
+                enemy.DistanceSquaredTo(player.Position()) <= Squared(player.Stats()->EngagementRange);
             if (const auto* sticky = stickyTargets.Find(enemy.entity.id)) {
-                if (EntityTools::IsEntityAlive(sticky->targetEntity)) {
-                    target = sticky->targetEntity;
-                } else {
+                if (!EntityTools::IsEntityAlive(sticky->targetEntity)) {
                     enemy.entity.Remove<StickyTargetComponent>();
+                } else if (answered) {
+                    target = sticky->targetEntity;
                 }
             }
             const Entity nearest = targeting.GetNearestFriendly(enemy.position).first;
-            const bool answered =
-                enemy.DistanceSquaredTo(player.Position()) <= Squared(player.Stats()->EngagementRange);
             if (answered && nearest != target && nearest.Exists() && enemy.Reaches(nearest, PositionOf(nearest))) {
                 target = nearest;
             }
