@@ -10,6 +10,8 @@ into the script. Each check is a line of the script:
   #runes worn      each rune worn is one of the player's stacks, and no two are of one kind
   #clock stood     the battle's clock shows the time it showed before: nothing let the battle run meanwhile
   #clock ran       the battle's clock has moved on
+  #shows CURRENCY  a label printed since the state before reads the amount of that currency that the state above
+                   holds, with or without the commas between thousands: a counter or a panel that shows the wallet
 
 Prints what failed and exits 1."""
 
@@ -18,7 +20,8 @@ import re
 import sys
 
 RECIPE = re.compile(r"- \{Tier: (\w+), NewTier: (\w+), RequiredAmount: (\d+)\}")
-CHECK = re.compile(r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn|clock stood|clock ran)\s*$")
+CHECK = re.compile(r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn|clock stood|clock ran|shows \w+)\s*$")
+LABEL = re.compile(r'^label  "(.*)"  \S+$')
 
 
 def bound_checks(script):
@@ -60,7 +63,13 @@ def worn_piece(text):
     return f"{name} {tier}", int(level)
 
 
-def check(kind, before, after, table):
+def check(kind, before, after, table, labels=()):
+    if kind[0] == "shows":
+        amount = after["currencies"].get(kind[1], 0)
+        written = re.compile(rf"(?<![\d.,])({amount}|{amount:,})(?![\d.,])")
+        if not any(written.search(text) for text in labels):
+            return f"no label printed since the state before reads its {amount} {kind[1]}"
+        return None
     if kind[0] == "clock":
         if not before.get("battle") or not after.get("battle"):
             return "no battle was seen"
@@ -119,15 +128,23 @@ def check(kind, before, after, table):
 
 def main():
     script, printed, table = sys.argv[1:4]
+    states = []
+    # The texts of the labels printed before each state, since the one before it.
+    labels = [[]]
     with open(printed, encoding="utf-8") as lines:
-        states = [json.loads(line) for line in lines if line.startswith('{"screen"')]
+        for line in lines:
+            if line.startswith('{"screen"'):
+                states.append(json.loads(line))
+                labels.append([])
+            elif shown := LABEL.match(line.rstrip("\n")):
+                labels[-1].append(shown.group(1))
     failed = False
     for number, kind, at in bound_checks(script):
         if at >= len(states):
             print(f"line {number}: #{' '.join(kind)}: the state above it was not printed")
             failed = True
             continue
-        fault = check(kind, states[at - 1], states[at], table)
+        fault = check(kind, states[at - 1], states[at], table, labels[at])
         if fault:
             print(f"line {number}: #{' '.join(kind)}: {fault}")
             failed = True

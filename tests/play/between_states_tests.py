@@ -71,6 +71,24 @@ class Checks(unittest.TestCase):
             else:
                 self.assertIn(expected, fault or "", worn)
 
+    def test_a_label_shows_the_amount_of_the_state_above(self):
+        after = {"currencies": {"Gold": 1418, "Gems": 235}}
+        cases = [
+            (["1,418/3,000"], "Gold", None),
+            (["x9", "1418"], "Gold", None),
+            (["235"], "Gems", None),
+            (["14,180"], "Gold", "no label"),
+            (["1,4180", "21,418"], "Gold", "no label"),
+            (["1.418"], "Gold", "no label"),
+            ([], "Gold", "no label"),
+        ]
+        for labels, currency, expected in cases:
+            fault = between_states.check(["shows", currency], {}, after, TABLE, labels)
+            if expected is None:
+                self.assertIsNone(fault, labels)
+            else:
+                self.assertIn(expected, fault or "", labels)
+
 
 if __name__ == "__main__":
     unittest.main()
