@@ -310,6 +310,8 @@ public:
     /// archers once those on its own side have fallen.
     static constexpr float ArmyReach = 7;
     static constexpr float LeastBand = 1;
+    /// How near to its place a demon has come to it.
+    static constexpr float AtItsPlace = 0.5f;
 
     CowardEnemyLogic(Ref<CowardEnemyLogicDefinition> definition, IConfigurator& world)
         : BaseEnemyLogic(world), definition(std::move(definition)) {}
@@ -330,8 +332,13 @@ private:
         const float nearest = std::min(definition->MinRange, farthest - LeastBand);
         const float distanceSqr = enemy.DistanceSquaredTo(hero);
         if (distanceSqr > Squared(farthest) || !screen.Contains(enemy.position)) {
-            Move(enemy, PlaceInView(enemy, nearest, farthest));
-            return;
+            // A walker stops a little short of its goal, so that one that came in from afar stands just past the
+            // band's end, and is sent each step to the place it stands at: arriving at once, it would never strike.
+            const Vector3 place = PlaceInView(enemy, nearest, farthest);
+            if (enemy.DistanceSquaredTo(place) > Squared(AtItsPlace)) {
+                Move(enemy, place);
+                return;
+            }
         }
         if (distanceSqr < Squared(nearest)) {
             Move(enemy,
