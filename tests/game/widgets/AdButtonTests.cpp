@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "framework/core/CommonLocator.h"
 #include "game/analytics/AnalyticsHubManager.h"
@@ -78,6 +79,13 @@ protected:
         CommonLocator::Register<IAnalyticsHubManager>(hub);
     }
 
+    /// A panel with one advertisement button, "Watch", of these settings.
+    Ref<UIAdButton> AddWatchButton(const std::string& settings) {
+        AddTemplates("AdPanel:\n  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {" + settings +
+                     "}}\n");
+        return AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    }
+
     AppServices services;
     Ref<FailingAds> ads = Make<FailingAds>();
     Ref<CountingLayer> layer = Make<CountingLayer>();
@@ -85,11 +93,7 @@ protected:
 };
 
 TEST_F(AdButtonTest, TheBlockingLayerComesDownWhenTheWatchFailsOrSucceeds) {
-    AddTemplates(R"(
-AdPanel:
-  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {showBlockingLayer: true, adActivityDefinitionId: 5}}
-)");
-    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    const auto button = AddWatchButton("showBlockingLayer: true, adActivityDefinitionId: 5");
     ASSERT_TRUE(button);
     int rewards = 0;
     button->AdWatched = [&](const Ref<IAdActivity>&) { ++rewards; };
@@ -112,11 +116,7 @@ AdPanel:
 // The showing is timed from under the layer, and its reward comes before the layer lifts: nothing of the window moves
 // under a layer already gone, and the time logged is the advertisement's alone.
 TEST_F(AdButtonTest, AWatchIsLoggedAndRewardedWhileTheLayerCoversTheScreen) {
-    AddTemplates(R"(
-AdPanel:
-  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {showBlockingLayer: true, adActivityDefinitionId: 5}}
-)");
-    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    const auto button = AddWatchButton("showBlockingLayer: true, adActivityDefinitionId: 5");
     ASSERT_TRUE(button);
     ads->throws = false;
     std::vector<bool> covered;
@@ -132,11 +132,7 @@ AdPanel:
 // While the placement has uses that show no advertisement, the button wears the look of a free claim, where its
 // template gives one; a tap claims at once, with no layer and no report.
 TEST_F(AdButtonTest, WithFreeChargesLeftTheButtonWearsItsFreeLookAndClaimsWithoutAnAdvertisement) {
-    AddTemplates(R"(
-AdPanel:
-  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {showBlockingLayer: true, adActivityDefinitionId: 5, freeChargeSprite: Gift}}
-)");
-    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    const auto button = AddWatchButton("showBlockingLayer: true, adActivityDefinitionId: 5, freeChargeSprite: Gift");
     ASSERT_TRUE(button);
     ads->throws = false;
     ads->activity->MetaFreeChargesLeft = 1;
@@ -157,11 +153,7 @@ AdPanel:
 // A window that disables the button once its set-up has checked it, as the yard's pick does when no reshuffle is left:
 // the button looks disabled from the next frame and a click watches nothing.
 TEST_F(AdButtonTest, DisabledAfterItsCheckItLooksDisabledAndWatchesNothing) {
-    AddTemplates(R"(
-AdPanel:
-  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {adActivityDefinitionId: 5}}
-)");
-    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    const auto button = AddWatchButton("adActivityDefinitionId: 5");
     ASSERT_TRUE(button);
     ads->throws = false;
     int rewards = 0;
@@ -182,11 +174,7 @@ AdPanel:
 }
 
 TEST_F(AdButtonTest, AWatchIsReportedFromItsStartToHowItEndedAndASkippedOneRewardsNothing) {
-    AddTemplates(R"(
-AdPanel:
-  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {adActivityDefinitionId: 5}}
-)");
-    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    const auto button = AddWatchButton("adActivityDefinitionId: 5");
     int rewards = 0;
     button->AdWatched = [&](const Ref<IAdActivity>&) { ++rewards; };
     ads->throws = false;
