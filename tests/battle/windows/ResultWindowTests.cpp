@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/runes/shared/RuneRecords.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
 #include "platform/toolkit/Sprite.h"
@@ -336,6 +338,79 @@ TEST(ResultRewards, CombiningSumsOneCurrencyAndLeavesBothRewards) {
     EXPECT_EQ(gold->Amount, 100) << "The rewards passed in stay as they were.";
     EXPECT_NE(combined->Currencies[1], gems);
     EXPECT_EQ(ResultRewards::GoldOf(*combined, 1), 140);
+}
+
+// The heist's safes take their turns one delay apart: those that the battle opened burst open on their gold, the rest
+// rattle and stay locked. A window shown again, on the view kept from the last heist, starts from shut safes.
+TEST_F(ResultWindowTest, TheHeistsSafesOpenAsInTheBattleAndTheRestShakeOneDelayApart) {
+    const auto shows = [](const Ref<Animator>& safe, std::string_view part) {
+        return safe->GetTransform()->Find(part)->GetSceneObject()->IsActiveSelf();
+    };
+    Ref<VictoryHeistWindowView> view;
+    // Frame by frame from the showing on: the frame at which each safe left its wait, which it spends shut.
+    const auto showHeist = [&](int32_t safes, int32_t opened) {
+        const auto result = Result(true, {Coins(Gold, 100)});
+        result->Data->SafesToOpen = safes;
+        result->Data->SafesOpened = opened;
+        navigation->ShowDisplayable("VictoryHeistWindow", Box(result));
+        std::vector<int> turnedAt(safes, -1);
+        std::vector<bool> waitedShut(safes, true);
+        int frame = 0;
+        const bool allTurned = StepUntil([&] {
+            ++frame;
+            view = root->FindInChildren<VictoryHeistWindowView>();
+            if (!view) return false;
+            for (int32_t i = 0; i < safes; ++i) {
+                const auto& safe = view->Safes[i];
+                if (turnedAt[i] >= 0 || !safe->GetSceneObject()->IsActiveInHierarchy()) continue;
+                if (!safe->GetCurrentState().IsName("Shut")) {
+                    turnedAt[i] = frame;
+                } else if (!shows(safe, "Shut") || shows(safe, "Open") || shows(safe, "Lock")) {
+                    waitedShut[i] = false;
+                }
+            }
+            return std::ranges::none_of(turnedAt, [](int at) { return at < 0; });
+        });
+        EXPECT_TRUE(allTurned);
+        for (int32_t i = 0; i < safes; ++i) EXPECT_TRUE(waitedShut[i]) << "Safe " << i + 1 << " waits shut.";
+        StepSeconds(1.5f);
+        return turnedAt;
+    };
+
+    navigation->ShowDisplayable<EmptyState>();
+    Settle();
+    const auto turnedAt = showHeist(3, 2);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Safes.size(), 5u);
+    const int delay = view->SafeAnimationDelay * 60 / 1000;
+    ASSERT_GT(delay, 5);
+    for (size_t i = 1; i < turnedAt.size(); ++i) {
+        EXPECT_NEAR(turnedAt[i] - turnedAt[i - 1], delay, 2) << "Safe " << i + 1 << " one delay after the one before.";
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        const auto& safe = view->Safes[i];
+        EXPECT_TRUE(safe->IsEnabled()) << "Every animator is started, shown or not.";
+        EXPECT_EQ(safe->GetSceneObject()->IsActiveSelf(), i < 3) << "Safe " << i + 1;
+    }
+    for (const size_t opened : {0, 1}) {
+        const auto& safe = view->Safes[opened];
+        EXPECT_TRUE(safe->GetCurrentState().IsName("Opened")) << "Safe " << opened + 1;
+        EXPECT_TRUE(shows(safe, "Open") && shows(safe, "Glow") && !shows(safe, "Shut")) << "Safe " << opened + 1;
+    }
+    EXPECT_TRUE(view->Safes[2]->GetCurrentState().IsName("Shaken"));
+    EXPECT_TRUE(shows(view->Safes[2], "Shut") && shows(view->Safes[2], "Lock") && !shows(view->Safes[2], "Open"));
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("victory_heist_window");
+
+    TapAndSettle("ConfirmButton");
+    EXPECT_EQ(Top(), "MainState");
+    const auto kept = view;
+    showHeist(2, 0);
+    ASSERT_EQ(view, kept) << "The view of the last heist is shown again.";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(view->Safes[i]->GetCurrentState().IsName("Shaken")) << "Safe " << i + 1 << " opened in no battle.";
+    }
+    EXPECT_FALSE(view->Safes[2]->GetSceneObject()->IsActiveSelf());
 }
 
 TEST_F(ResultWindowTest, DefeatGoesHomeWithoutAVictory) {

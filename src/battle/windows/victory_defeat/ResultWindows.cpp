@@ -430,6 +430,9 @@ Task<> VictoryHeistViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     for (const auto& safe : view->Safes) {
         if (!safe) continue;
         safe->SetEnabled(false);
+        // A view kept from an earlier heist still shows its safes as they were left: each waits for its turn shut.
+        safe->Rebind();
+        safe->Advance(0);
         safe->GetSceneObject()->SetActive(false);
     }
     ShowSafes(gameOverEvent->SafesToOpen, gameOverEvent->SafesOpened);
