@@ -108,6 +108,12 @@ public:
     bool IsCaptured = false;
     bool IsSecondTouch() const { return isSecondTouch; }
 
+    void LetGoIfUnder(const Ref<Transform>& node) {
+        if (!pressed || !pressed->IsChildOf(node)) return;
+        isSecondTouch = true;
+        Send(std::exchange(pressed, nullptr), &IPointerHandler::OnPointerUp);
+    }
+
 private:
     void Send(const Ref<RectTransform>& target, PointerMethod method) const {
         if (!target) return;
@@ -249,6 +255,11 @@ bool Pointers::IsCaptured(int finger) {
 void Pointers::Repurposed(const SceneNode& node) {
     const Ref<RectTransform> control = lastTap.Control.Lock();
     if (control && control->IsChildOf(Ref<Transform>(node.GetTransform()))) lastTap.Control = nullptr;
+}
+
+void Pointers::LetGoOf(const SceneNode& node) {
+    const Ref<Transform> under(node.GetTransform());
+    for (auto& [id, finger] : fingers) finger.LetGoIfUnder(under);
 }
 
 bool Pointers::IsSecondTouchAt(Vector2 screenPoint) {

@@ -59,8 +59,14 @@ bool IsCaptured(int finger = 0);
 /// list under it may still scroll. Whatever the first tap closed, moved or opened under the finger is left alone.
 /// A control that now stands for something else than when it was tapped, as a gift that its tap unwrapped into a
 /// record that opens its details, says so here: the second touch on it, or on anything under the node, then acts on
-/// nothing.
+/// nothing. A finger that is already down on it acts on what it stands for when it lifts, as on a record that opens
+/// under the second touch that was aimed at its gift.
 void Repurposed(const SceneNode& node);
+/// A finger that is down on the node, or on anything under it, lets go of it: its lift acts on nothing, as the second
+/// touch of a double tap that reaches no control, though a list under it may still scroll. For a control that comes to
+/// stand for something else under a press aimed at what it showed, where acting on what it now stands for takes what
+/// the player has not seen, as a claim moved on to the next stage under the second touch of a double tap.
+void LetGoOf(const SceneNode& node);
 /// Whether a touch that begins at the point now would be such a second touch, one that reaches no control: a script
 /// that aims at another control than the last tap near it, as a player who taps, looks and taps again, waits until it
 /// would not be.

@@ -177,7 +177,11 @@ void AchievementPoolable::FollowStage() {
     const auto listener = achievementStatisticListener;
     if (!listener) return;
     const std::pair stage{listener->Achievement()->Id, listener->Achievement()->Stage};
-    if (shownStage != stage) Pointers::Repurposed(*this);
+    if (shownStage != stage) {
+        Pointers::Repurposed(*this);
+        // A finger already down on "Collect" was aimed at the stage it showed, and would collect the next one unseen.
+        Pointers::LetGoOf(*this);
+    }
     shownStage = stage;
 }
 

@@ -101,7 +101,8 @@ public:
     Task<> SetupCard(Ref<IAchievementStatisticListener> listener);
     Task<> Refresh();
     /// A claim moves the achievement on to its next stage, which a finger's second touch on the card did not mean to
-    /// collect: the card says so as soon as it stands for another stage than it shows.
+    /// collect: the card says so as soon as it stands for another stage than it shows, and a finger that is down on it
+    /// then lets go of it.
     void FollowStage();
     void RefreshAnimation();
     /// An achievement whose next stage is reached already comes back claimable.

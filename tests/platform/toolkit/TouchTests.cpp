@@ -221,6 +221,50 @@ View:
     }
 }
 
+// A control that comes to stand for something else while a finger is down on it, as a claim that the server answers
+// between the second touch of a double tap and its lift, lets go of that finger when it says so: the lift acts on
+// nothing, as a second touch that reaches no control. Saying only that it stands for something else leaves the press
+// to act when it lifts, as the touches to come are the ones that it guards. A tap of its own afterwards acts as ever.
+TEST_F(Touch, AControlThatLetsGoOfAFingerDownOnItTakesNothingFromItsLift) {
+    const auto view = ShowYaml(R"(
+View:
+  /Act(Button): {anchor: Center, size: [600, 200]}
+)");
+    CountClicks("Act");
+    const auto press = [](PointerEvent::Kind kind) {
+        Input::FeedPointer(kind, Middle);
+        Step();
+    };
+    struct Case {
+        const char* Name;
+        float After;
+        bool LetsGo;
+    };
+    const Case cases[] = {
+        {"the second touch of a double tap", 0.1f, true},
+        {"a press of its own, held", 1.0f, true},
+        {"the second touch, on a control that only says that it stands for something else", 0.1f, false},
+    };
+    int expected = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TapAt(Middle);
+        StepSeconds(test.After);
+        press(PointerEvent::Kind::Down);
+        EXPECT_FALSE(Pointers::IsSecondTouch()) << "The control still stands for what it stood for";
+        Pointers::Repurposed(*Find<Button>("Act"));
+        if (test.LetsGo) Pointers::LetGoOf(*view);
+        EXPECT_EQ(Pointers::IsSecondTouch(), test.LetsGo) << "The finger now reaches no control";
+        press(PointerEvent::Kind::Up);
+        expected += test.LetsGo ? 1 : 2;
+        EXPECT_EQ(clicks, expected);
+        EXPECT_FALSE(Pointers::IsSecondTouch());
+        StepSeconds(1);
+    }
+    TapAt(Middle);
+    EXPECT_EQ(clicks, expected + 1) << "A tap of its own";
+}
+
 TEST_F(Touch, TheSecondTouchOfADoubleTapStillScrollsAListButMovesNoOtherControl) {
     ShowYaml(R"(
 View:

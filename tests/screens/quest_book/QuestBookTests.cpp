@@ -14,6 +14,7 @@
 #include "game_logic/quests/client/QuestStatisticListeners.h"
 #include "game_logic/statistics/shared/Statistics.h"
 #include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
@@ -167,6 +168,7 @@ public:
     Task<Ref<Result>> Load() override { co_return nullptr; }
     /// Claims the stage that the achievement stands at, as the server does, and pays for it.
     Task<Ref<ClaimAchievementResult>> CollectAchievement(int64_t id) override {
+        if (answerAfter > 0) co_await ScaledDelaySeconds(answerAfter);
         auto result = Make<ClaimAchievementResult>();
         result->Error = claimError;
         const auto* listener = listeners.Find(id);
@@ -189,6 +191,8 @@ public:
 
     AchievementListeners listeners;
     std::string claimError;
+    /// Seconds of the server's way there and back for a claim.
+    float answerAfter = 0;
     int claims = 0;
     int claimsAll = 0;
 };
@@ -256,7 +260,8 @@ protected:
 // A double tap on "Collect" collects what the card showed, once, whether the finger's touches come 0.1 or 0.19 s apart.
 // A quest's collected card moves down to the end of the list and the next quest's card comes up under the finger, with
 // its "Go", which the second touch leaves alone. An achievement with two stages done still shows "Collect" once its
-// first is collected, for the next stage, which the second touch leaves for a tap of its own.
+// first is collected, for the next stage, which the second touch leaves for a tap of its own, also where the server's
+// answer comes while that touch is down.
 TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
     TestTables tables{services.Languages};
     tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
@@ -288,12 +293,16 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
         const char* Name;
         bool Achievement;
         float Apart;
+        /// How long the second touch stays down, and the server's way there and back.
+        float Held = 0;
+        float Answer = 0;
     };
     const Case cases[] = {
         {"a quest, 0.1 s apart", false, 0.1f},
         {"a quest, 0.19 s apart", false, 0.19f},
         {"an achievement with two stages done, 0.1 s apart", true, 0.1f},
         {"an achievement with two stages done, 0.19 s apart", true, 0.19f},
+        {"an achievement with two stages done, answered while the second touch is down", true, 0.1f, 0.3f, 0.15f},
     };
     const auto redirections = Make<CountedRedirections>();
     CommonLocator::Register<IUiRedirectionManager>(Ref<IUiRedirectionManager>(redirections));
@@ -303,6 +312,7 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
         quests->listeners.clear();
         achievements->listeners.clear();
         quests->claims = achievements->claims = redirections->taken = 0;
+        achievements->answerAfter = test.Answer;
         test.Achievement ? demonsDefeated() : questsOfTheDay();
         Open("QuestState");
         StepSeconds(1);
@@ -317,8 +327,13 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
 
         TapAt(*collect);
         StepSeconds(test.Apart);
-        TapAt(*collect);
+        Input::FeedPointer(PointerEvent::Kind::Down, *collect);
+        test.Held > 0 ? StepSeconds(test.Held) : Step();
+        if (test.Answer > 0)
+            EXPECT_TRUE(IsShowing("955/500")) << "The card stands for the next stage while the finger is still down";
+        Input::FeedPointer(PointerEvent::Kind::Up, *collect);
         StepSeconds(2);
+        achievements->answerAfter = 0;
         EXPECT_EQ(quests->claims + achievements->claims, 1);
         EXPECT_EQ(redirections->taken, 0) << "The second touch left the quest book";
         EXPECT_EQ(Top(), "QuestState");
