@@ -19,21 +19,6 @@
 
 namespace Tarnwick {
 
-namespace {
-
-/// The lines of older Shadow gear that only describe themselves: no battle reads them, so a battle sets up nothing for
-/// them and has nothing to warn of.
-bool OnlyDescribes(const Object& bonus) {
-    return dynamic_cast<const ShadowFormCooldownProtection*>(&bonus) ||
-           dynamic_cast<const ShadowFormHitProtection*>(&bonus) ||
-           dynamic_cast<const ShadowFormRegeneration*>(&bonus) ||
-           dynamic_cast<const ShadowHellhoundKillCountdownReduction*>(&bonus) ||
-           dynamic_cast<const ShadowKillCountdownReduction*>(&bonus) ||
-           dynamic_cast<const ShadowMinionImmunity*>(&bonus);
-}
-
-}  // namespace
-
 ShadowSetLogicFactory::ShadowEssenceDropReaction::ShadowEssenceDropReaction(
     Ref<CustomDropOnEntityReactionDefinition> definition, IRandomProvider& random, IEntityFactory& entityFactory,
     IPlayerLookup& playerLookup, IBattleConfiguration& configuration)
@@ -186,7 +171,7 @@ void ShadowSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
             return true;
         };
         statsCache.Player->ReactionsOnDealingDamage.push_back(reaction);
-    } else if (!OnlyDescribes(object)) {
+    } else {
         Log::Warning("Unrecognized ShadowSet bonus " + TypeOf(object).Name());
     }
 }

@@ -1,5 +1,3 @@
-#include <fmt/format.h>
-
 #include "CombatFixture.h"
 #include "battle/gear_bonuses/ShadowSetLogicFactory.h"
 #include "battle/model/SetConfigurations.h"
@@ -97,65 +95,6 @@ TEST_F(ShadowSet, EachNumberBonusAddsToTheShadowSettings) {
 TEST_F(ShadowSet, EssenceOnCriticalHitsWithoutTheCoreIsSkipped) {
     factory->SetupBonus(MakeWith<ShadowBonusOnCritical>([](auto& bonus) { bonus.EssenceAmount = 3; }));
     EXPECT_EQ(configuration->ShadowSet->EssenceOnCritical, 0);
-}
-
-/// A Shadow bonus that no battle knows, as a newer game's data might bring.
-struct StrangeShadowBonus : AGearBonus, IGearBonusShadowSet, IGearBonusBattle {
-    std::string GetDescription(IGearBonusLocalizer&) const override { return {}; }
-};
-
-struct ShadowLine {
-    Ref<IGearBonusBattle> Bonus;
-    bool Acts;  // False for the lines that only describe themselves.
-};
-
-// Every Shadow line that a battle is handed, as the gear writes it. Those that act change the set's numbers or the
-// hero's and demons' reactions; the older lines that no battle reads change nothing, and are known all the same: the
-// Shadow Treads, the Sickles and the legendary Hood and Amulet logged theirs as unrecognised bonuses in every battle.
-// An unknown one is still told.
-TEST_F(ShadowSet, EveryLineTheGearCarriesIsKnownAndOnlyTheLinesThatActChangeTheBattle) {
-    configuration->ShadowSet->DropDefinition = Make<CustomDropOnEntityReactionDefinition>();
-    const auto enemy = EnemyKind();
-    cache->Enemies[1] = enemy;
-    factory->SetupCoreBonus();
-    const auto& set = configuration->ShadowSet;
-    const auto battle = [&] {
-        return fmt::format("{} {} {} {} {} {} {} {} {}", set->BonusDamage, set->BonusSpeed, set->PointsPerSecond,
-                           set->BonusDropAmount, set->BonusChanceOnDrop, set->EssenceOnCritical,
-                           static_cast<bool>(set->StatusSource), cache->Player->ReactionsOnDealingDamage.size(),
-                           enemy->ReactionsOnDeath.size());
-    };
-    const auto regeneration = MakeWith<HealthRegenStatusDefinition>([](auto& status) { status.PercentsPerTick = 2; });
-    const ShadowLine lines[] = {
-        {MakeWith<ShadowFormDamageBoost>([](auto& bonus) { bonus.DamageBonus = 0.3f; }), true},
-        {MakeWith<ShadowFormStatusApply>([](auto& bonus) { bonus.StatusDefinition = Make<SlowStatusDefinition>(); }),
-         true},
-        {MakeWith<ShadowFormSpeedBoost>([](auto& bonus) { bonus.SpeedBonusPercents = 15; }), true},
-        {MakeWith<ShadowGeneration>([](auto& bonus) { bonus.AmountPerSecond = 1; }), true},
-        {Make<ShadowDrop>(), true},
-        {MakeWith<ShadowDropBonusAmount>([](auto& bonus) { bonus.BonusAmount = 1; }), true},
-        {MakeWith<ShadowDropCurseMark>([](auto& bonus) { bonus.BonusChancePercent = 10; }), true},
-        {MakeWith<ShadowBonusOnCritical>([](auto& bonus) { bonus.EssenceAmount = 2; }), true},
-        {MakeWith<ShadowBonusAgainstCurse>([](auto& bonus) { bonus.BonusDamagePercent = 20; }), true},
-        {Make<ShadowFormCooldownProtection>(), false},
-        {MakeWith<ShadowFormHitProtection>([](auto& bonus) { bonus.Hits = 2; }), false},
-        {MakeWith<ShadowFormRegeneration>([&](auto& bonus) { bonus.HealthRegen = regeneration; }), false},
-        {MakeWith<ShadowHellhoundKillCountdownReduction>([](auto& bonus) { bonus.CooldownReduction = 1; }), false},
-        {MakeWith<ShadowKillCountdownReduction>([](auto& bonus) { bonus.Kills = 10; }), false},
-        {Make<ShadowMinionImmunity>(), false},
-    };
-    for (const ShadowLine& line : lines) {
-        const std::string name = TypeOf(*line.Bonus).Name();
-        const std::string before = battle();
-        factory->SetupBonus(line.Bonus);
-        EXPECT_EQ(battle() != before, line.Acts) << name;
-        EXPECT_THAT(diagnostics.Warnings(), IsEmpty()) << name;
-    }
-
-    const std::string before = battle();
-    factory->SetupBonus(Make<StrangeShadowBonus>());
-    EXPECT_EQ(battle(), before);
-    EXPECT_THAT(diagnostics.Warnings(), ElementsAre(testing::HasSubstr("Unrecognized ShadowSet bonus")));
 }
 
 }  // namespace
