@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <set>
 
 #include "WindowsFixture.h"
 #include "battle/screen/BattleScreenEvents.h"
@@ -15,16 +17,36 @@
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
 namespace {
+
+/// The tutorials that the player has finished, kept here.
+class KeptOnboarding final : public IPlayerOnboardingApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    bool IsTutorialFinished(const std::string& step) const override { return finished.contains(step); }
+    Task<Ref<Result>> FinishTutorials(std::vector<std::string> steps) override {
+        finished.insert(steps.begin(), steps.end());
+        co_return Make<Result>();
+    }
+    DateTime LastReviewDialogDate() const override { return {}; }
+    Task<Ref<Result>> UpdateReviewDialogDate(DateTime) override { co_return Make<Result>(); }
+
+    std::set<std::string> finished;
+};
 
 class ResultWindowTest : public WindowsTest {
 protected:
@@ -424,6 +446,54 @@ TEST_F(ResultWindowTest, DefeatGoesHomeWithoutAVictory) {
     EXPECT_EQ(Home().GoldAmount, 40);
     EXPECT_FALSE(Home().Victory);
     EXPECT_FALSE(Home().FirstVictory);
+}
+
+// The first game over, won or lost, points at the way on: the hand under "Continue" taps up at it, again and again,
+// and a ring spreads where its finger touches, until the window closes. The tutorial is then finished, and no later
+// game over shows the hand.
+TEST_F(ResultWindowTest, TheFirstGameOversHandTapsAtContinueAndNoLaterOneShowsIt) {
+    for (const bool victory : {true, false}) {
+        SCOPED_TRACE(victory ? "won" : "lost");
+        const auto onboarding = Make<KeptOnboarding>();
+        CommonLocator::Register<IPlayerOnboardingApi>(onboarding);
+        const std::string window = victory ? "VictoryWindow" : "DefeatWindow";
+        Open(window, Box(Result(victory, {Coins(Gold, 40)})));
+        const Ref<SceneObject> hand =
+            victory ? Showing<VictoryWindowView>()->FtueHand : Showing<DefeatWindowView>()->FtueHand;
+        ASSERT_TRUE(hand);
+        EXPECT_TRUE(hand->IsActiveInHierarchy());
+        EXPECT_TRUE(onboarding->IsTutorialFinished("GameOver"));
+        const auto animator = hand->GetComponent<Animator>();
+        ASSERT_TRUE(animator && animator->IsEnabled());
+        const auto finger = hand->GetTransform()->Find("Finger");
+        const auto ring = hand->GetTransform()->Find("Ring");
+        ASSERT_TRUE(finger && ring);
+
+        float lowest = std::numeric_limits<float>::max();
+        float highest = std::numeric_limits<float>::lowest();
+        float brightestRing = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            Step();
+            lowest = std::min(lowest, finger->GetLocalPosition().y);
+            highest = std::max(highest, finger->GetLocalPosition().y);
+            brightestRing = std::max(brightestRing, ring->GetSceneObject()->GetComponent<Image>()->GetColor().a);
+        }
+        EXPECT_GT(highest - lowest, 20) << "The finger rises to the button and comes back.";
+        EXPECT_GT(brightestRing, 0.5f) << "The ring shows where it touches.";
+        EXPECT_TRUE(OverflowingTexts().empty());
+        // As the ring spreads from the finger's touch.
+        ASSERT_TRUE(StepUntil([&] { return finger->GetLocalPosition().y > highest - 1; }, 2));
+        Step(8);
+        Screenshot(victory ? "victory_window_first_game_over" : "defeat_window_first_game_over");
+
+        TapAndSettle("ConfirmButton");
+        EXPECT_FALSE(hand->IsActiveSelf());
+        EXPECT_FALSE(animator->IsEnabled());
+        Open(window, Box(Result(victory, {Coins(Gold, 40)})));
+        StepSeconds(0.5f);
+        EXPECT_FALSE(hand->IsActiveInHierarchy()) << "A later game over shows no hand.";
+        TapAndSettle("ConfirmButton");
+    }
 }
 
 // A dungeon's result leads back to the dungeons, on the dungeon played, with what the battle paid, won or lost.

@@ -8,6 +8,7 @@
 #include "battle/windows/shop_chest/ShopChestWindow.h"
 #include "game/widgets/RewardData.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 
 namespace Tarnwick {
@@ -21,7 +22,8 @@ TEST_F(ShopChestTest, TheChestShowsEverythingItPaysAndTheClaimGoesOnToTheRewardW
     reward->Currencies = {Coins(Gold, 400), Coins(Gems, 15)};
     reward->GearItems = {Make<IGearItem>()};
     Open("ShopChestWindow", Box(Make<ShopChestParameter>(reward, std::string("Safe"))));
-    StepSeconds(0.5f);
+    // Once the chest has opened.
+    StepSeconds(2);
     const auto view = Showing<ShopChestWindowView>();
     ASSERT_TRUE(view);
     const auto shown = view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>();
@@ -36,8 +38,9 @@ TEST_F(ShopChestTest, TheChestShowsEverythingItPaysAndTheClaimGoesOnToTheRewardW
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("shop_chest_window");
 
-    TapAndSettle("Chest");
+    TapAndSettle("Chest/Skip");
     EXPECT_FALSE(view->SkipButton->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(view->ChestImage->GetSceneObject()->IsActiveInHierarchy()) << "The skip goes, and the chest stays.";
     TapAndSettle("ClaimButton");
     EXPECT_EQ(Top(), "RewardWindow");
     TakeErrors();
@@ -48,7 +51,7 @@ TEST_F(ShopChestTest, AChestOfASkinShowsItsCardAndTheClaimClosesIt) {
     const auto reward = Make<IGameReward>();
     reward->Skins = {2};
     Open("ShopChestWindow", Box(Make<ShopChestParameter>(reward, std::string("Safe"))));
-    StepSeconds(0.5f);
+    StepSeconds(2);
     const auto view = Showing<ShopChestWindowView>();
     ASSERT_TRUE(view->Skin->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(view->Skin->DefinitionId(), 2);
@@ -58,6 +61,49 @@ TEST_F(ShopChestTest, AChestOfASkinShowsItsCardAndTheClaimClosesIt) {
     Screenshot("shop_chest_window_skin");
     TapAndSettle("ClaimButton");
     EXPECT_NE(Top(), "ShopChestWindow");
+}
+
+// The chest opens at the window's speed: it starts shut at 1, what it pays and the claim still to come, and a tap on it
+// runs the rest of the opening at once. The next chest, on the view kept from this one, starts shut again at 1.
+TEST_F(ShopChestTest, TheChestOpensAtTheWindowsSpeedAndATapOnItRunsTheOpeningToItsEnd) {
+    const auto reward = Make<IGameReward>();
+    reward->Currencies = {Coins(Gold, 400)};
+    const auto open = [&] {
+        Open("ShopChestWindow", Box(Make<ShopChestParameter>(reward, std::string("ChristmasChest"))));
+        return Showing<ShopChestWindowView>();
+    };
+    const auto view = open();
+    ASSERT_TRUE(view);
+    const auto state = [&] { return view->Animator->GetCurrentState(); };
+    const auto rewards = view->RewardArea->GetSceneObject()->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(state().IsName("Opening"));
+    const float length = state().Clip->Length;
+    EXPECT_EQ(view->Animator->GetFloat(ShopChestWindowViewController::Speed), 1);
+    const float startedAt = state().NormalizedTime;
+    StepSeconds(0.3f);
+    EXPECT_NEAR((state().NormalizedTime - startedAt) * length, 0.3f, 0.02f) << "At speed 1.";
+    EXPECT_LT(rewards->Alpha, 0.5f) << "What it pays shows once it has opened.";
+    EXPECT_FALSE(Inspector::TapPointFor("ClaimButton")) << "And so does the claim.";
+
+    Tap("Chest/Skip");
+    Step(2);
+    EXPECT_TRUE(state().IsName("Opened"));
+    EXPECT_EQ(rewards->Alpha, 1);
+    EXPECT_EQ(view->RewardArea->GetLocalScale(), Vector3::One);
+    EXPECT_TRUE(Inspector::TapPointFor("ClaimButton"));
+    StepSeconds(0.5f);
+    Screenshot("shop_chest_window_frost");
+    TapAndSettle("ClaimButton");
+    ASSERT_NE(Top(), "ShopChestWindow");
+
+    ASSERT_EQ(open(), view);
+    EXPECT_TRUE(state().IsName("Opening")) << "The next chest starts shut.";
+    EXPECT_EQ(view->Animator->GetFloat(ShopChestWindowViewController::Speed), 1);
+    EXPECT_TRUE(view->SkipButton->GetSceneObject()->IsActiveSelf());
+    int frames = 0;
+    ASSERT_TRUE(StepUntil([&] { return ++frames, state().IsName("Opened"); }, 3));
+    EXPECT_NEAR(frames / 60.0f, length, 0.5f) << "Opened by itself, at speed 1.";
+    EXPECT_EQ(rewards->Alpha, 1);
 }
 
 // What a chest pays, as the reward window lists it: its runes too, which a chest's list left out.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
@@ -570,7 +571,8 @@ TEST_F(SkillChestTest, TwoOffersShowTwoCardsAndTheTakenOneIsApplied) {
     longStat->StatsValue = "+20%";
     longStat->StatsText = "Critical chance";
     Open("SkillChestWindow", Box(record));
-    StepSeconds(0.5f);
+    // Once the chest has dealt its cards.
+    StepSeconds(1.5f);
     const auto view = Showing<SkillChestWindowView>();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->GainedSkillMiddle->GetSceneObject()->IsActiveSelf());
@@ -647,6 +649,57 @@ TEST_F(SkillChestTest, TheChestIsBuiltWhileTheBattleLoadsAndItsOpeningMakesNoSta
     Settle();
     EXPECT_EQ(fade->GetAlpha(), 1);
     EXPECT_EQ(starsOf(*view), prepared);
+}
+
+// The chest bursts open before its cards take a tap: a finger on a card as the window comes takes nothing, and a tap
+// on the chest deals every card at once. The next chest, on the view kept from this one, starts shut again and deals
+// its cards by itself.
+TEST_F(SkillChestTest, TheCardsTakeATapOnceTheChestHasDealtThemAndATapOnTheChestDealsThemAtOnce) {
+    const auto record = Chest(3);
+    Open("SkillChestWindow", Box(record));
+    const auto view = Showing<SkillChestWindowView>();
+    ASSERT_TRUE(view);
+    const std::array<Ref<SkillCardController>, 3> cards{view->GainedSkillLeft, view->GainedSkillMiddle,
+                                                        view->GainedSkillRight};
+    const auto takesATap = [](const Ref<SkillCardController>& card) {
+        return Inspector::TapPointFor(card->GetSceneObject()->GetName() + "/Face").has_value();
+    };
+    // The middle card's place: the middle of the row, whatever its card shows.
+    const Rect row = RectTransform::Of(*view->GainedSkillMiddle->GetTransform()->GetParent())->GetScreenRect();
+    const Vector2 middle{row.x + row.width / 2, row.y + row.height / 2};
+    const auto dealt =
+        view->GainedSkillMiddle->GetTransform()->GetParent()->GetSceneObject()->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(dealt);
+    EXPECT_TRUE(view->Animator->GetCurrentState().IsName("Revealing"));
+    for (const auto& card : cards) EXPECT_FALSE(takesATap(card)) << card->GetSceneObject()->GetName();
+    TapAt(middle);
+    Settle();
+    EXPECT_TRUE(taken.empty()) << "A card still in the chest.";
+
+    Tap("Chest");
+    Step();
+    EXPECT_TRUE(view->Animator->GetCurrentState().IsName("Revealed"));
+    for (const auto& card : cards) {
+        EXPECT_EQ(card->GetTransform()->GetLocalScale(), Vector3::One) << card->GetSceneObject()->GetName();
+        EXPECT_TRUE(takesATap(card)) << card->GetSceneObject()->GetName();
+    }
+    EXPECT_EQ(dealt->Alpha, 1);
+    TapAt(middle);
+    Settle();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken.front().first, (*record->AdvancedAbilities)[1].Tree);
+
+    const auto next = Make<SkillChestWindowParameters>(*record);
+    next->AdvancedAbilities = std::vector<AbilityOffer>{(*record->AdvancedAbilities)[2]};
+    Open("SkillChestWindow", Box(next));
+    ASSERT_EQ(Showing<SkillChestWindowView>(), view);
+    EXPECT_TRUE(view->Animator->GetCurrentState().IsName("Revealing")) << "The next chest starts shut.";
+    EXPECT_FALSE(takesATap(view->GainedSkillLeft));
+    ASSERT_TRUE(StepUntil([&] { return takesATap(view->GainedSkillLeft); }, 3));
+    EXPECT_EQ(view->GainedSkillLeft->GetTransform()->GetLocalScale(), Vector3::One) << "Dealt whole.";
+    Tap("GainedSkillLeft/Face");
+    Settle();
+    EXPECT_EQ(taken.size(), 2u);
 }
 
 TEST_F(SkillChestTest, APlainChestShowsItsFirstOfferAtTheTreesLastLevel) {

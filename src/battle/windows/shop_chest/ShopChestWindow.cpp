@@ -42,7 +42,13 @@ Task<> ShopChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         image->SetSprite(nullptr);
     }
     if (view->SkipButton) view->SkipButton->GetSceneObject()->SetActive(true);
-    if (view->Animator) view->Animator->SetFloat(Speed, 1);
+    if (view->Animator) {
+        // A view kept from the last chest still shows it opened: this one waits shut, with nothing of it shown, until
+        // its art and rewards are loaded and the opening starts.
+        view->Animator->Rebind();
+        view->Animator->Advance(0);
+        view->Animator->SetFloat(Speed, 1);
+    }
 
     std::string key = sourceAssetKey.value_or("");
     for (const auto& chestOverride : view->ChestIconOverrides) {

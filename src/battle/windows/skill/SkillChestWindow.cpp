@@ -52,9 +52,14 @@ Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) 
             FireOnTap(cards[index]->Button(), SkillSelectedEvent{.SelectedIndex = index});
     }
     if (view->SkipButton) FireOnTap<SkipEvent>(view->SkipButton);
-    if (view->Animator) view->Animator->ResetTrigger(SKIP);
-
-    if (view->Animator) view->Animator->SetEnabled(true);
+    if (view->Animator) {
+        view->Animator->ResetTrigger(SKIP);
+        // A view kept from the last chest still shows it opened: this one's reveal starts from the shut chest, its
+        // cards not yet dealt and taking no tap.
+        view->Animator->Rebind();
+        view->Animator->Advance(0);
+        view->Animator->SetEnabled(true);
+    }
     // The window fades in from nothing. Its cards are dealt under the fade's first step, in the next frame, so that the
     // frame that pauses a packed fight and wakes the window does not fill three cards as well.
     const auto showing = view->Show();
