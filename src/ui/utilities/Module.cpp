@@ -2,6 +2,7 @@
 
 #include "runtime/TypeInfo.h"
 #include "ui/utilities/DelayedButton.h"
+#include "ui/utilities/InterfaceChecks.h"
 #include "ui/utilities/InterfaceEffects.h"
 #include "ui/utilities/ScrollOcclusion.h"
 #include "ui/utilities/ShineEffects.h"
@@ -17,6 +18,7 @@ void RegisterInterfaceUtilities() {
     RegisterTypes<LocalizationHorizontalLayoutReverser, RedirectedSelectable, DisablableSwitch,
                   UIDisableableMaterialChanger, MultiImageTargetGraphics, DelayedButton,
                   UI_ModifiedScrollRectOcclusion>();
+    RegisterInterfaceChecks();
 }
 
 }  // namespace Quorvel
