@@ -348,6 +348,8 @@ struct ScreenCase {
     ScreenFootprint::Corners screen;
     bool moves;
     bool attacks;
+    /// Whether its walk to its place is under way.
+    bool walking = false;
 };
 
 TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
@@ -370,7 +372,19 @@ TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
          UprightScreen,
          false,
          true},
-        {"past its place by more than a walk stops short, it walks on", {0, 0, 7.6f}, UprightScreen, true, false},
+        {"past its place by more than a walk stops short, on its way, it walks on",
+         {0, 0, 7.6f},
+         UprightScreen,
+         true,
+         false,
+         true},
+        {"where its walk ended a body's breadth from its place, which the mesh or the crowd kept it off, it stands and "
+         "shoots",
+         {0, 0, 7.6f},
+         UprightScreen,
+         false,
+         true},
+        {"farther from its place than a body's breadth, it walks on", {0, 0, 8.4f}, UprightScreen, true, false},
         {"off a screen that shows none of its band, it comes as near as the screen shows",
          {7, 0, 0},
          sliver,
@@ -381,9 +395,10 @@ TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
     logic->MinRange = 6;
     logic->MaxRange = 9;
     const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
-    for (const auto& [name, at, screen, moves, attacks] : cases) {
+    for (const auto& [name, at, screen, moves, attacks, walking] : cases) {
         footprint->Show(screen);
         const Entity coward = Demon(at, spitter);
+        if (walking) coward.Add(NavigationComponent{.destination = {0, 0, 6.85f}});
         // A strike stops it where it stands.
         if (Vector3(at).Length() < 6) coward.Get<EnemyBehaviourComponent>().attackCooldown = 1;
         Think();
@@ -398,6 +413,43 @@ TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
         }
         manager.DeleteEntity(coward);
     }
+}
+
+TEST_F(EnemyLogics, ACowardChoosesAPlaceThatNoOtherDemonStandsAt) {
+    // Two gazers came in to one place: the first stood there, and the second walked for ever a metre from it, where the
+    // first one's body kept it, never to shoot.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    footprint->Show(UprightScreen);
+    const auto logic = Make<CowardEnemyLogicDefinition>();
+    logic->MinRange = 6;
+    logic->MaxRange = 9;
+    const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    const Entity first = Demon({14, 0, 3}, spitter);
+    Think();
+    ASSERT_TRUE(first.Has<NavigationComponent>());
+    const Vector3 place = Destination(first);
+    first.Get<PlacementComponent>().position = place;
+    Think();
+    ASSERT_FALSE(first.Has<NavigationComponent>()) << "At its place, it stands.";
+
+    const Entity second = Demon({14, 0, 3}, spitter);
+    Think();
+    ASSERT_TRUE(second.Has<NavigationComponent>());
+    const Vector3 other = Destination(second);
+    EXPECT_GT(Vector3::Distance(other, place), 0.75f) << "The place where the first stands is taken.";
+    EXPECT_TRUE(footprint->Contains(other)) << other.x << ", " << other.z;
+    EXPECT_TRUE(other.Length() >= 6 && other.Length() <= 7) << other.Length() << " m off.";
+
+    // A demon that walks by leaves the place free.
+    manager.DeleteEntity(first);
+    manager.DeleteEntity(second);
+    const Entity walker = Demon(place, EnemyOf(Make<DefaultEnemyLogicDefinition>()));
+    Think();
+    ASSERT_TRUE(walker.Has<NavigationComponent>());
+    const Entity third = Demon({14, 0, 3}, spitter);
+    Think();
+    ASSERT_TRUE(third.Has<NavigationComponent>());
+    EXPECT_THAT(Destination(third), Near(place));
 }
 
 TEST_F(EnemyLogics, AnEnemyOfSpecialActionsOnlyActsOnlyWhereTheScreenShowsIt) {

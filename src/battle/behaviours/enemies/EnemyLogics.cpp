@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 #include <span>
+#include <vector>
 
 #include "battle/behaviours/UnitTools.h"
 #include "battle/model/BattleConfiguration.h"
@@ -67,6 +68,7 @@ protected:
         bool agentOnMesh;
 
         bool IsRootedByAttack() const { return stats.StopWhileAttacking && logic.attacks.Contains(entity.id); }
+        bool IsWalking() const { return logic.navigations.Contains(entity.id); }
         float DistanceSquaredTo(Vector3 point) const { return Vector3::DistanceSquared(position, point); }
         bool Reaches(Entity other, Vector3 itsPosition) const {
             return DistanceSquaredTo(itsPosition) < Squared(stats.AttackRange + logic.BodyRadiusOf(other.id));
@@ -232,9 +234,12 @@ private:
     ComponentList<StickyTargetComponent>& stickyTargets;
     ComponentList<UnitSpecialActionComponent>& specialActions;
     ComponentList<AVisualComponent>& visuals;
+    /// Kept for the searches of every step.
+    mutable std::vector<Entity> nearby;
 
     /// Of the places on those rings round the hero that the screen shows with room about them, the nearest to the
-    /// enemy that lies on the mesh, or within half a metre of it.
+    /// enemy that lies on the mesh, or within half a metre of it, and that no other demon stands at; where others
+    /// stand at all of them, the nearest.
     std::optional<Vector3> NearestInView(const Enemy& enemy, Vector3 hero, std::span<const float> radii) const {
         constexpr int32_t bearings = 24;
         constexpr size_t most = 3 * bearings;
@@ -262,13 +267,27 @@ private:
         std::iota(order.begin(), order.begin() + count, uint8_t{0});
         std::sort(order.begin(), order.begin() + count,
                   [&](uint8_t a, uint8_t b) { return distances[a] < distances[b]; });
+        std::optional<Vector3> nearestTaken;
         for (size_t i = 0; i < count; ++i) {
             Vector3 onMesh;
-            if (navMesh.TryGetNearestNavMeshPosition(places[order[i]], meshReach, onMesh) && screen.Contains(onMesh)) {
-                return onMesh;
+            if (!navMesh.TryGetNearestNavMeshPosition(places[order[i]], meshReach, onMesh) ||
+                !screen.Contains(onMesh)) {
+                continue;
             }
+            if (!IsTaken(enemy, onMesh, room)) return onMesh;
+            if (!nearestTaken) nearestTaken = onMesh;
         }
-        return std::nullopt;
+        return nearestTaken;
+    }
+
+    /// Whether another demon stands within `within` of the place. Its body would keep this one off the place, which it
+    /// would walk to for ever, never to strike: two gazers came in to one place, and the second stood a metre from it.
+    /// One that walks by leaves the place free again.
+    bool IsTaken(const Enemy& enemy, Vector3 place, float within) const {
+        constexpr size_t enough = 4;
+        targeting.GetEnemyEntitiesWithinRange(place, within, nearby, enough);
+        return std::ranges::any_of(
+            nearby, [&](Entity other) { return other != enemy.entity && !navigations.Contains(other.id); });
     }
 
     bool WarpOntoMesh(const Enemy& enemy) const {
@@ -312,6 +331,9 @@ public:
     static constexpr float LeastBand = 1;
     /// How near to its place a demon has come to it.
     static constexpr float AtItsPlace = 0.5f;
+    /// As near as a demon that has stopped walking gets to a place where the mesh ends short of it, or that others
+    /// crowd: a body's breadth.
+    static constexpr float BesideItsPlace = 1.25f;
 
     CowardEnemyLogic(Ref<CowardEnemyLogicDefinition> definition, IConfigurator& world)
         : BaseEnemyLogic(world), definition(std::move(definition)) {}
@@ -334,8 +356,11 @@ private:
         if (distanceSqr > Squared(farthest) || !screen.Contains(enemy.position)) {
             // A walker stops a little short of its goal, so that one that came in from afar stands just past the
             // band's end, and is sent each step to the place it stands at: arriving at once, it would never strike.
+            // Where the mesh or the crowd let its walk end farther off, it stands beside its place on the screen.
             const Vector3 place = PlaceInView(enemy, nearest, farthest);
-            if (enemy.DistanceSquaredTo(place) > Squared(AtItsPlace)) {
+            const bool beside = !enemy.IsWalking() && screen.Contains(enemy.position) &&
+                                enemy.DistanceSquaredTo(place) <= Squared(BesideItsPlace);
+            if (!beside && enemy.DistanceSquaredTo(place) > Squared(AtItsPlace)) {
                 Move(enemy, place);
                 return;
             }
