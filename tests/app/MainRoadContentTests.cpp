@@ -170,6 +170,39 @@ TEST_F(MainRoadContent, EveryDemonHasALibraryRecordThatItsKillsOpen) {
     for (const auto& demon : demons) EXPECT_TRUE(covered.contains(demon->Id)) << demon->Name << " has no record";
 }
 
+// Once a wave's time is up the director waits for the demons left, and the last may come out of the ground at the far
+// edge of the ring where the stage's demons appear. However slow it is, it stands within the army's reach round a hero
+// who stands still (7 m) at most 13 s later, as a Watcher does from the later chapters' 35 m. A Broodmother walked for
+// 18 s from there at her 1.6 m/s, and the wait before the pause went past 20 s once the minions had fought her.
+TEST_F(MainRoadContent, TheLastDemonOfAWaveComesWithinTheArmysReachSoonWhereverItComesOutOfTheGround) {
+    constexpr float armyReach = 7;
+    constexpr float longestWalk = 13;
+    int checked = 0;
+    for (const auto& progression : Rows<ChapterProgressionDefinition>()) {
+        for (const auto& chapter : progression->Chapters) {
+            for (const auto& stage : chapter.Get()->StageDefinitions) {
+                const auto setup = stage.Get()->EnemySetup.Get();
+                for (const auto& wave : setup->StageWaves) {
+                    const auto spawning = As<ISpawningWave>(wave);
+                    if (!spawning) continue;
+                    for (const auto& entry : spawning->Enemies) {
+                        const auto enemy = entry.Enemy.Get();
+                        const auto archetype = enemy->Archetype.Get();
+                        if (enemy->Type == EnemyType::Boss || archetype->MovementSpeed <= 0) continue;
+                        const float farthest = archetype->SpawnOverride ? archetype->SpawnOverride->MaxSpawnDistance
+                                                                        : setup->SpawnDistance;
+                        EXPECT_LE((farthest - armyReach) / archetype->MovementSpeed, longestWalk)
+                            << enemy->Name << " of " << stage.Get()->Name << ", from " << farthest << " m at "
+                            << archetype->MovementSpeed << " m/s";
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 100);
+}
+
 class LibraryRowContent : public InterfaceTest {
 protected:
     static void SetUpTestSuite() { RegisterModules(); }
