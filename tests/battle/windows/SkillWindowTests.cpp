@@ -9,6 +9,7 @@
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/skill/SkillChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
+#include "data/assets/IAssetManager.h"
 #include "framework/core/CommonLocator.h"
 #include "game/redirections/GameRedirections.h"
 #include "platform/assets/Assets.h"
@@ -16,6 +17,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
+#include "platform/toolkit/Sprite.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/ui/NoRedirections.h"
 #include "ui/extension/ViewCache.h"
@@ -544,6 +546,39 @@ TEST_F(SkillWindowTest, AnOpeningAfterALanguageChangedAndBackShowsTheTextsAsThey
 namespace Tarnwick {
 namespace {
 
+/// The game's pictures, each handed out some frames late, as one comes that no battle's loading made.
+class LatePictures final : public IAssetManager {
+public:
+    LatePictures(Ref<IAssetManager> inner, int frames) : inner(std::move(inner)), frames(frames) {}
+
+    void ReleaseAsset(const Ref<Quorvel::Object>& asset) override { inner->ReleaseAsset(asset); }
+    bool ReleaseInstance(const Ref<SceneObject>& instance) override { return inner->ReleaseInstance(instance); }
+    Task<Ref<ResourceLocation>> GetIResourceLocationByAssetProviderID(std::string name) override {
+        return inner->GetIResourceLocationByAssetProviderID(std::move(name));
+    }
+    void ReleaseResourceLocationByKey(const std::string& key) override { inner->ReleaseResourceLocationByKey(key); }
+    Task<> LoadCatalog(std::string path) override { return inner->LoadCatalog(std::move(path)); }
+    Task<> UpdateCatalog() override { return inner->UpdateCatalog(); }
+
+    int asked = 0;
+    int given = 0;
+
+protected:
+    Task<Ref<Quorvel::Object>> Load(AssetKind kind, std::string key) override {
+        if (*kind.Type != typeid(Sprite)) co_return nullptr;
+        ++asked;
+        for (int frame = 0; frame < frames; ++frame) co_await NextFrame();
+        auto sprite = co_await inner->LoadAssetAsync<Sprite>(std::move(key));
+        ++given;
+        co_return sprite;
+    }
+    Instance Create(Ref<ResourceLocation>, Placement) override { co_return nullptr; }
+
+private:
+    Ref<IAssetManager> inner;
+    int frames;
+};
+
 class SkillChestTest : public WindowsTest {
 protected:
     Ref<SkillChestWindowParameters> Chest(size_t offers) {
@@ -700,6 +735,41 @@ TEST_F(SkillChestTest, TheCardsTakeATapOnceTheChestHasDealtThemAndATapOnTheChest
     Tap("GainedSkillLeft/Face");
     Settle();
     EXPECT_EQ(taken.size(), 2u);
+}
+
+// The chest bursts open once its cards are filled: with pictures that no battle's loading made, which come late, it
+// stays shut meanwhile, rather than spring out cards with blank faces, and then deals them as ever.
+TEST_F(SkillChestTest, TheChestOpensOnceItsCardsAreFilled) {
+    const auto first = Chest(1);
+    Open("SkillChestWindow", Box(first));
+    Tap("Chest");
+    Step();
+    Tap("GainedSkillLeft/Face");
+    Settle();
+    ASSERT_EQ(taken.size(), 1u);
+
+    const auto assets = CommonLocator::Get<IAssetManager>();
+    const auto late = Make<LatePictures>(assets, 60);
+    CommonLocator::Register<IAssetManager>(Ref<IAssetManager>(late));
+    const auto record = Make<SkillChestWindowParameters>(*first);
+    const auto tree = Tree(20, "Ward", false, 2);
+    record->AdvancedAbilities = std::vector<AbilityOffer>{{tree, tree->Abilities.back(), 2}};
+    navigation->ShowDisplayable("SkillChestWindow", Box(record));
+    const auto view = root->FindInChildren<SkillChestWindowView>();
+    ASSERT_TRUE(view);
+    const auto dealt =
+        view->GainedSkillLeft->GetTransform()->GetParent()->GetSceneObject()->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(StepUntil([&] { return late->asked > 0; }, 1));
+    bool waitedShut = true;
+    for (int frame = 0; late->given < late->asked && frame < 600; ++frame) {
+        waitedShut = waitedShut && view->Animator->GetCurrentState().NormalizedTime == 0 && dealt->Alpha == 0;
+        Step();
+    }
+    EXPECT_TRUE(waitedShut) << "The chest waits shut for its pictures.";
+    CommonLocator::Register<IAssetManager>(assets);
+    ASSERT_TRUE(StepUntil([&] { return view->Animator->GetCurrentState().IsName("Revealed"); }, 3));
+    EXPECT_EQ(dealt->Alpha, 1);
+    EXPECT_EQ(view->GainedSkillLeft->CardName(), "Ward 2");
 }
 
 TEST_F(SkillChestTest, APlainChestShowsItsFirstOfferAtTheTreesLastLevel) {

@@ -58,13 +58,16 @@ Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) 
         // cards not yet dealt and taking no tap.
         view->Animator->Rebind();
         view->Animator->Advance(0);
-        view->Animator->SetEnabled(true);
     }
     // The window fades in from nothing. Its cards are dealt under the fade's first step, in the next frame, so that the
     // frame that pauses a packed fight and wakes the window does not fill three cards as well.
     const auto showing = view->Show();
     co_await NextFrame();
-    if (EnsuredView()) co_await DealCards(info->GetData<SkillChestWindowParameters>());
+    if (EnsuredView()) {
+        co_await DealCards(info->GetData<SkillChestWindowParameters>());
+        // Only filled cards spring out of the chest: a picture that came late would have been dealt blank.
+        if (EnsuredView() && view->Animator) view->Animator->SetEnabled(true);
+    }
     co_await showing;
     TransitionInFinished();
 }
