@@ -55,12 +55,12 @@ void BombardmentSystem::TriggerVisual(Entity entity, BombardmentComponent& bomba
     // The strike reads the point from there.
     if (index < bombardment.targets.size()) bombardment.targets[index] = point;
 
-    if (bombardment.bulletAddressable.empty()) return;
+    if (!bombardment.bulletAddressable || bombardment.bulletAddressable->empty()) return;
     const Vector3 heading = point - centre;
     const Quaternion rotation =
         heading.LengthSquared() > 0 ? Quaternion::LookRotation(heading, Vector3::Up) : Quaternion::Identity;
     // The key is read before anything waits, so that a loaded shell spawns without a copy of the component or key.
-    FlyWhenSpawned(poolManager.SpawnAsync<CurveMovementVisual>(bombardment.bulletAddressable, centre, rotation), start,
+    FlyWhenSpawned(poolManager.SpawnAsync<CurveMovementVisual>(*bombardment.bulletAddressable, centre, rotation), start,
                    point, bombardment.telegraphStartDuration);
 }
 

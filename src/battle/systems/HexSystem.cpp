@@ -24,9 +24,11 @@ const AimingStats* AimingOf(const HexStats& stats) {
     return projectile ? projectile->AimingStats.Get() : nullptr;
 }
 
-const std::string& ProjectileAddressableOf(const HexStats& stats) {
-    return ByEvolution(stats.Evolution, stats.ProjectileAddressable, stats.EvolvedProjectileAddressable1,
-                       stats.EvolvedProjectileAddressable2);
+/// The key of the current evolution's shells, shared with the stats that hold it.
+Ref<const std::string> ProjectileAddressableOf(const Ref<HexStats>& stats) {
+    const std::string& key = ByEvolution(stats->Evolution, stats->ProjectileAddressable,
+                                         stats->EvolvedProjectileAddressable1, stats->EvolvedProjectileAddressable2);
+    return Ref<const std::string>(&key, stats.Get());
 }
 
 Entity FirstTarget(const HexComponent& hex) {
@@ -204,7 +206,7 @@ void HexSystem::TryCastAoe(Entity entity, const HexComponent& hex) {
     ReplaceSafely(entity, DamagingComponent{DamageOf(stats), 0, stats.Element, area->StatusesApplyOnAttack, 0, 0});
     ReplaceSafely(entity, BombardmentComponent(area, stats.AttackTimings, area->VisualDuration,
                                                stats.AoeAccuracyMinRange, stats.AoeAccuracyMaxRange,
-                                               stats.ProjectileTime, ProjectileAddressableOf(stats), false, true));
+                                               stats.ProjectileTime, ProjectileAddressableOf(hex.stats), false, true));
 }
 
 bool HexSystem::RunHexAttackingLogic(Entity entity, HexComponent& hex, const PlacementComponent& placement) {

@@ -313,7 +313,8 @@ TEST_F(MinionLogics, ABombardierKeepsABombardmentGoingAndMovesOnlyBeyondItsLeash
         EXPECT_EQ(bombardment.minRange, 2) << name;
         EXPECT_EQ(bombardment.maxRange, 2) << name;
         EXPECT_EQ(bombardment.telegraphStartDuration, 0.4f) << name;
-        EXPECT_EQ(bombardment.bulletAddressable, "Shell") << name;
+        ASSERT_TRUE(bombardment.bulletAddressable) << name;
+        EXPECT_EQ(*bombardment.bulletAddressable, "Shell") << name;
         EXPECT_EQ(bombardier.Get<DamagingComponent>().damage, 10) << name;
 
         // While one runs, no other starts.

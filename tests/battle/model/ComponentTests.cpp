@@ -136,6 +136,11 @@ struct BombardmentCase {
     std::vector<float> attackTimings;
 };
 
+/// What holds the key of a bombardment's shells, as a hex's stats do.
+struct Shells : Object {
+    std::string Key = "Projectile_Flask";
+};
+
 TEST_F(Components, ABombardmentStrikesAfterItsTelegraph) {
     const BombardmentCase cases[] = {
         {"an indicator that appears in time", 0.5f, 1.5f, {1, 1.5f}},
@@ -145,11 +150,15 @@ TEST_F(Components, ABombardmentStrikesAfterItsTelegraph) {
     const std::vector<float> shells{0, 0.5f};
     for (const auto& [name, indicatorAppears, telegraph, attackTimings] : cases) {
         const auto area = Area(indicatorAppears);
-        // A hex or a flask makes one with every cast, and its list copies it.
+        auto holder = Make<Shells>();
+        // A hex or a flask makes one with every cast, and its list copies it; the key is shared with its holder.
         const int64_t before = AllocationCount();
-        const BombardmentComponent made(area, shells, 3, 1, 4, 1.5f, "shell", true, false);
+        const BombardmentComponent made(area, shells, 3, 1, 4, 1.5f, Ref<const std::string>(&holder->Key, holder.Get()),
+                                        true, false);
         const BombardmentComponent bombardment = made;
         EXPECT_EQ(AllocationCount() - before, 0) << name;
+        holder.Reset();
+        EXPECT_EQ(*bombardment.bulletAddressable, "Projectile_Flask") << name;
         EXPECT_FLOAT_EQ(bombardment.telegraphStartDuration, telegraph) << name;
         EXPECT_THAT(bombardment.attackTimings, ElementsAre(attackTimings[0], attackTimings[1])) << name;
         EXPECT_THAT(bombardment.projectileTimings, ElementsAre(0, 0.5f)) << name;

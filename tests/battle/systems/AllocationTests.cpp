@@ -24,6 +24,7 @@
 #include "data/assets/Module.h"
 #include "framework/core/IManager.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
+#include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
@@ -211,6 +212,44 @@ TEST_F(CombatAllocation, AHexsLaterCastStartsWithNothingFromTheHeap) {
         if (starts) castBlocks.push_back(allocations - before);
     }
     EXPECT_EQ(generator->Calls.size(), 6u) << "Two casts of three shots at " << enemy.id << ".";
+    ASSERT_EQ(castBlocks.size(), 2u);
+    EXPECT_EQ(castBlocks[1], 0);
+}
+
+// A flask casts its area every few seconds: each cast starts a bombardment that names its shells by the key in the
+// hex's stats, longer than a string holds in place, and copies none of it.
+TEST_F(CombatAllocation, AnAreaHexsLaterCastStartsItsBombardmentWithNothingFromTheHeap) {
+    AddSystem<TargetingTreeSystem>();
+    AddSystem<HexSystem>();
+    const Entity player = SpawnPlayer({});
+    SpawnEnemy({2, 0, 0});
+    auto& statuses = *registry.Resolve<IStatusFactory>();
+    auto& projectiles = *registry.Resolve<IProjectileGeneratorFactory>();
+    const auto stats = Make<HexStats>(HexDefinition{}, 10, statuses, projectiles);
+    stats->Attack = 5;
+    stats->AttackTimings = {0.05f};
+    stats->AttackDuration = 1;
+    stats->AttackRangeSqr = 25;
+    stats->Aoe = Make<AoeStats>(AoeDefinition{}, statuses);
+    stats->ProjectileAddressable = "Projectile_Flask";
+    const Entity hex = Spawn({})
+                           .Add(OwnerComponent{player})
+                           .Add(SideComponent{PlayerSide})
+                           .Add(HexComponent(stats))
+                           .Add(DamagingComponent{});
+
+    std::vector<int64_t> castBlocks;
+    for (int frame = 0; frame < 120; ++frame) {
+        const bool starts = hex.Get<HexComponent>().state == HexProgressState::StartCasting;
+        const int64_t before = allocations;
+        Step(1.0f / 60);
+        if (!starts) continue;
+        castBlocks.push_back(allocations - before);
+        ASSERT_TRUE(hex.Has<BombardmentComponent>());
+        const auto& shells = hex.Get<BombardmentComponent>().bulletAddressable;
+        ASSERT_TRUE(shells);
+        EXPECT_EQ(*shells, "Projectile_Flask");
+    }
     ASSERT_EQ(castBlocks.size(), 2u);
     EXPECT_EQ(castBlocks[1], 0);
 }

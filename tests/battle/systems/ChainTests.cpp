@@ -136,7 +136,7 @@ TEST_F(Chains, ABombardmentStrikesAtItsTimesAroundItsTargetAndEnds) {
     const Entity target = SpawnEnemy({4, 0, 4});
     const Entity bomber = Spawn({}).Add(SideComponent{PlayerSide}).Add(DamagingComponent{3});
     // Shells leave at 0.1 and 0.3 s and, without an indicator, strike 0.2 s later.
-    bomber.Add(BombardmentComponent(area, {0.1f, 0.3f}, 1, 1, 2, 0.2f, "", true, true));
+    bomber.Add(BombardmentComponent(area, {0.1f, 0.3f}, 1, 1, 2, 0.2f, nullptr, true, true));
     bomber.Add(TargetComponent{target, {4, 0, 4}});
     Step(0.25f);
     EXPECT_THAT(factory->Calls, IsEmpty());

@@ -76,7 +76,7 @@ private:
         const auto bombs = AoeStats::Create(data->ParticularBombs, statuses);
         if (bombs && !data->ProjectileTimings.empty()) {
             const Entity carrier = data->CreateNewEntity ? CreateCarrier(owner, position) : owner;
-            AddSafely(carrier, Bombardment(*data, bombs));
+            AddSafely(carrier, Bombardment(data, bombs));
             ReplaceSafely(carrier, blow);
             if (!target.IsNone()) AddSafely(carrier, TargetComponent{target});
         }
@@ -92,13 +92,14 @@ private:
     }
 
     /// It lasts until the last bomb has had time to strike.
-    static BombardmentComponent Bombardment(const AoeClusterBombData& data, const Ref<AoeStats>& bombs) {
+    static BombardmentComponent Bombardment(const Ref<AoeClusterBombData>& data, const Ref<AoeStats>& bombs) {
         constexpr float margin = 0.1f;
         const float duration =
-            data.ProjectileTimings.back() + data.TelegraphAppearDuration + bombs->AttackTiming + margin;
-        return BombardmentComponent(bombs, data.ProjectileTimings, duration, data.ProjectileMinRange,
-                                    data.ProjectileMaxRange, data.TelegraphAppearDuration, data.ProjectileAddressable,
-                                    data.CreateNewEntity, false);
+            data->ProjectileTimings.back() + data->TelegraphAppearDuration + bombs->AttackTiming + margin;
+        return BombardmentComponent(bombs, data->ProjectileTimings, duration, data->ProjectileMinRange,
+                                    data->ProjectileMaxRange, data->TelegraphAppearDuration,
+                                    Ref<const std::string>(&data->ProjectileAddressable, data.Get()),
+                                    data->CreateNewEntity, false);
     }
 
     IEntityFactory& entityFactory;

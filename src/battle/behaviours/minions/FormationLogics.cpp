@@ -79,9 +79,10 @@ private:
 
         const MinionStats& stats = minion.stats;
         minion.entity.AddOrReplace(BlowOf(stats));
-        minion.entity.Add(BombardmentComponent(aoeStats, stats.AttackTimings, stats.AttackDuration, stats.AttackRange,
-                                               stats.AttackRange, definition->ProjectileTime,
-                                               definition->ProjectileAddressable, false, false));
+        minion.entity.Add(BombardmentComponent(
+            aoeStats, stats.AttackTimings, stats.AttackDuration, stats.AttackRange, stats.AttackRange,
+            definition->ProjectileTime, Ref<const std::string>(&definition->ProjectileAddressable, definition.Get()),
+            false, false));
         animations.QueueChange(minion.entity, AnimationStates::ATTACK);
     }
 

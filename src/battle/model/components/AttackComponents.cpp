@@ -4,7 +4,7 @@ namespace Tarnwick {
 
 BombardmentComponent::BombardmentComponent(Ref<AoeStats> stats, const std::vector<float>& timings, float duration,
                                            float minRange, float maxRange, float telegraphStartDuration,
-                                           std::string bulletAddressable, bool destroyEntity,
+                                           Ref<const std::string> bulletAddressable, bool destroyEntity,
                                            bool tryUseTargetComponent)
     : stats(stats),
       projectileTimings(timings.begin(), timings.end()),

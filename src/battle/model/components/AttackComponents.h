@@ -135,7 +135,7 @@ struct AuraWaveComponent {
 struct BombardmentComponent {
     BombardmentComponent() = default;
     BombardmentComponent(Ref<AoeStats> stats, const std::vector<float>& timings, float duration, float minRange,
-                         float maxRange, float telegraphStartDuration, std::string bulletAddressable,
+                         float maxRange, float telegraphStartDuration, Ref<const std::string> bulletAddressable,
                          bool destroyEntity, bool tryUseTargetComponent);
 
     Ref<AoeStats> stats;
@@ -143,7 +143,10 @@ struct BombardmentComponent {
     StrikeTimings attackTimings;
     StrikeTimings projectileTimings;
     boost::container::small_vector<Vector3, 4> targets;
-    std::string bulletAddressable;
+    /// The shells' key, none for a bombardment that fires no shell. It is the text of whatever started the bombardment,
+    /// a hex's stats, a bombardier's definition or a cluster bomb's data, and shares that: a flask casts every few
+    /// seconds, and its key is longer than a string holds in place.
+    Ref<const std::string> bulletAddressable;
     float duration = 0;
     float minRange = 0;
     float maxRange = 0;
