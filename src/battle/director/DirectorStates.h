@@ -255,6 +255,10 @@ private:
     /// flying in.
     int32_t KillCounting();
     int32_t LootCounting();
+    /// The hero's arrows point at the demons left, the nearest first, as many as it has arrows: they may stand
+    /// anywhere on the field, off the screen, and the pause waits for them. Without any they are put away.
+    void PointArrowsAtDemonsLeft();
+    void PutArrowsAway() const;
 
     IEntityManager& entityManager;
     TargetingMatrix& targetingMatrix;
@@ -266,6 +270,9 @@ private:
     ComponentList<LyingDropComponent>& lyingDropList;
     int32_t enemyCount = 0;
     std::optional<QueryView<EnemyBehaviourComponent, HealthComponent>> enemyCountQuery;
+    ComponentList<PlacementComponent>& placements;
+    /// Where the demons left stand, the nearest first; its room is kept from one frame to the next.
+    std::vector<Vector3> demonsLeft;
     int32_t lootCount = 0;
     std::optional<QueryView<CollectingDropComponent>> lootCountQuery;
     std::vector<Entity> lootToCollect;

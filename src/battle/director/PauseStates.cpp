@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "battle/behaviours/UnitTools.h"
 #include "battle/combat/DropResolver.h"
 #include "battle/director/DirectorStates.h"
@@ -11,6 +13,7 @@
 #include "battle/systems/DropSyphoningSystem.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/PlayerVisualComponent.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
 #include "battle/world/Targeting.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/InstanceProvider.h"
@@ -31,7 +34,8 @@ DirectorPrePauseState::DirectorPrePauseState(GameDirectorSystem& director, IEnti
       playerLookup(playerLookup),
       battleConfiguration(battleConfiguration),
       collectingDropList(entityManager.GetListFor<CollectingDropComponent>()),
-      lyingDropList(entityManager.GetListFor<LyingDropComponent>()) {
+      lyingDropList(entityManager.GetListFor<LyingDropComponent>()),
+      placements(entityManager.GetListFor<PlacementComponent>()) {
     director.configurator.TryResolve(dropResolver);
     director.configurator.TryResolve(dropSyphoningSystem);
 }
@@ -60,6 +64,29 @@ int32_t DirectorPrePauseState::KillCounting() {
     return enemyCount;
 }
 
+void DirectorPrePauseState::PointArrowsAtDemonsLeft() {
+    const Entity player = playerLookup.Entity();
+    auto* visual = player.Exists() ? player.TryGet<AVisualComponent>() : nullptr;
+    Ref<IVFXPlayer> arrows;
+    if (!visual || !visual->TryGetEffect(EffectsKeys::ARROWS_TO_TARGET_EFFECT, arrows)) return;
+    const Vector3 hero = playerLookup.Position();
+    demonsLeft.clear();
+    enemyCountQuery->Run([this](int32_t id, EnemyBehaviourComponent&, HealthComponent&) {
+        if (const auto* placement = placements.Find(id)) demonsLeft.push_back(placement->position);
+    });
+    std::ranges::stable_sort(demonsLeft, {}, [hero](Vector3 at) { return Vector3::DistanceSquared(hero, at); });
+    // Lent to the effect and taken back, so that its room serves the next frame.
+    EffectParameter targets = std::move(demonsLeft);
+    arrows->StartAnimation(targets);
+    demonsLeft = std::move(std::get<std::vector<Vector3>>(targets));
+}
+
+void DirectorPrePauseState::PutArrowsAway() const {
+    const Entity player = playerLookup.Entity();
+    auto* visual = player.Exists() ? player.TryGet<AVisualComponent>() : nullptr;
+    if (visual) visual->StopEffect(EffectsKeys::ARROWS_TO_TARGET_EFFECT);
+}
+
 int32_t DirectorPrePauseState::LootCounting() {
     lootCount = 0;
     lootCountQuery->Run([this](int32_t, CollectingDropComponent&) { ++lootCount; });
@@ -80,11 +107,13 @@ void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorSta
             }
             uiBattle.StartPauseKillCountdown(enemyCount);
             TurnOnBerserkMode(true);
+            PointArrowsAtDemonsLeft();
             state = PrePauseState::CountingKills;
             return;
         case PrePauseState::CountingKills:
             uiBattle.UpdatePauseKillCount(KillCounting());
-            if (enemyCount != 0) return;
+            if (enemyCount != 0) return PointArrowsAtDemonsLeft();
+            PutArrowsAway();
             uiBattle.FinishKillCount();
             TurnOnBerserkMode(false);
             state = PrePauseState::TriggerLoot;
@@ -186,6 +215,7 @@ void DirectorPrePauseState::NextStep(GameDirectorStateComponent& component) {
 
 void DirectorPrePauseState::OnTransitionOut(GameDirectorStateComponent& component) {
     component.spawnerEnemiesToSpawn.clear();
+    PutArrowsAway();
     if (dropSyphoningSystem) {
         dropSyphoningSystem->OnXpDrop.Remove(this, &DirectorPrePauseState::XpPoolDump);
         dropSyphoningSystem->SyphoningSpeedMultiplier = 1;

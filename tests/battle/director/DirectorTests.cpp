@@ -1,7 +1,9 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "DirectorFixture.h"
 #include "battle/visuals/AVisualComponent.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
 
 namespace Tarnwick::DirectorTests {
@@ -175,6 +177,61 @@ TEST_F(DirectorTest, TheLastWaveEndsTheStageInVictoryOnceTheFieldIsClear) {
     EXPECT_TRUE(hud->gameOvers[0]->Victory);
     EXPECT_EQ(hud->gameOvers[0]->Completion, 1);
     EXPECT_GE(hud->gameOvers[0]->TimeElapsed, 3);
+}
+
+/// Writes down the targets of each start, as "x,z x,z", and each stop.
+class RecordingArrows final : public Component, public IVFXPlayer {
+public:
+    const std::string& Key() const override { return key; }
+    void StartAnimation(const EffectParameter& parameter) override {
+        std::string targets;
+        for (const Vector3 at : std::get<std::vector<Vector3>>(parameter)) {
+            targets += fmt::format("{}{},{}", targets.empty() ? "" : " ", at.x, at.z);
+        }
+        Calls.push_back(targets);
+    }
+    void StopAnimation() override { Calls.push_back("stop"); }
+
+    std::string key = EffectsKeys::ARROWS_TO_TARGET_EFFECT;
+    std::vector<std::string> Calls;
+};
+
+TEST_F(DirectorTest, TheWaitForTheLastDemonsPointsTheHerosArrowsAtThemTheNearestFirst) {
+    // Demons that held off out of sight, 9 to 31 m from a hero who stood still, kept the wave's end waiting, and
+    // nothing on the screen pointed at them.
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp, 2)};
+    StartBattle();
+    const auto visual = NewComponent<AVisualComponent>();
+    visual->SetEntity(Player(), Player().Get<PlacementComponent>(), true);
+    Player().Add<AVisualComponent>(visual);
+    const auto arrows = visual->GetSceneObject()->AddComponent<RecordingArrows>();
+    RunSeconds(3.1f);
+    ASSERT_TRUE(IsIn<DirectorFinalizingState>());
+    ASSERT_FALSE(arrows->Calls.empty()) << "The arrows point as the wait begins.";
+
+    // Two are left, the farther one first among the entities.
+    std::vector<Entity> demons = LivingEnemies();
+    ASSERT_GE(demons.size(), 2u);
+    for (size_t i = 2; i < demons.size(); ++i) Kill(demons[i]);
+    demons.resize(2);
+    const Vector3 hero = Player().Get<PlacementComponent>().position;
+    demons[0].Get<PlacementComponent>().position = hero + Vector3(0, 0, 20);
+    demons[1].Get<PlacementComponent>().position = hero + Vector3(-12, 0, 0);
+    RunFrames(1);
+    EXPECT_EQ(arrows->Calls.back(), fmt::format("{},{} {},{}", hero.x - 12, hero.z, hero.x, hero.z + 20))
+        << "The nearer first.";
+
+    Kill(demons[1]);
+    RunFrames(1);
+    EXPECT_EQ(arrows->Calls.back(), fmt::format("{},{}", hero.x, hero.z + 20));
+    Kill(demons[0]);
+    RunFrames(1);
+    EXPECT_EQ(arrows->Calls.back(), "stop") << "None left, they are put away.";
+    const size_t calls = arrows->Calls.size();
+    RunSeconds(DirectorPrePauseState::WAVE_FINISHED_DELAY + 0.5f);
+    EXPECT_EQ(arrows->Calls.size(), calls) << "The loot's pull shows none.";
+    EXPECT_EQ(std::ranges::count(arrows->Calls, "stop"), 1);
 }
 
 TEST_F(DirectorTest, TheLastPauseThrowsAwayTheDropsThatAnObjectiveAskedForAndGathersTheRest) {

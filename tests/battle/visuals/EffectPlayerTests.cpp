@@ -3,6 +3,7 @@
 #include "battle/visuals/AttackVisuals.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/effects/Players.h"
+#include "battle/visuals/effects/Waves.h"
 #include "platform/particles/Module.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/allocations/AllocationCount.h"
@@ -84,6 +85,39 @@ Bones:
             for (const auto part : effect.parts) EXPECT_FALSE(Playing(object, part)) << part;
         }
     }
+}
+
+// The hero's arrows point at the demons that the wave's end waits for: as many as it has arrows, each at its own
+// distance from the hero along the way to its demon, and the rest put away.
+TEST_F(EffectPlayerTest, TheArrowsPointAtTheFirstTargetsThatTheyHaveArrowsFor) {
+    const auto object = Spawn(R"(
+Arrows:
+  ArrowsToTargets: {distanceFromCenter: 2}
+  /A: {}
+  /B: {}
+  /C: {}
+)");
+    const auto arrows = object->GetComponent<ArrowsToTargets>();
+    ASSERT_TRUE(arrows);
+    EXPECT_EQ(arrows->Key(), EffectsKeys::ARROWS_TO_TARGET_EFFECT);
+    EXPECT_FALSE(object->IsActiveSelf()) << "Put away until it is started.";
+    const auto arrow = [&](std::string_view name) { return object->GetTransform()->Find(name); };
+    const auto near = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-4f; };
+
+    arrows->StartAnimation(std::vector<Vector3>{{10, 0, 0}, {0, 0, -4}, {-3, 0, 0}, {0, 0, 9}, {5, 0, 5}});
+    EXPECT_TRUE(object->IsActiveSelf());
+    EXPECT_TRUE(near(arrow("A")->GetPosition(), Vector3{2, 0, 0})) << "A";
+    EXPECT_TRUE(near(arrow("A")->GetForward(), Vector3{1, 0, 0})) << "A";
+    EXPECT_TRUE(near(arrow("B")->GetPosition(), Vector3{0, 0, -2})) << "B";
+    EXPECT_TRUE(near(arrow("C")->GetForward(), Vector3{-1, 0, 0})) << "C";
+    for (const auto name : {"A", "B", "C"}) EXPECT_TRUE(arrow(name)->GetSceneObject()->IsActiveSelf()) << name;
+
+    arrows->StartAnimation(std::vector<Vector3>{{0, 0, 9}, {5, 0, 5}});
+    EXPECT_TRUE(near(arrow("A")->GetForward(), Vector3{0, 0, 1})) << "A";
+    EXPECT_FALSE(arrow("C")->GetSceneObject()->IsActiveSelf()) << "Two targets leave the third arrow put away.";
+
+    arrows->StopAnimation();
+    EXPECT_FALSE(object->IsActiveSelf());
 }
 
 // A unit takes aim again and again: its line's first show takes from the heap no more than a later one, once another
