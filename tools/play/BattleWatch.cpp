@@ -85,7 +85,11 @@ void BattleWatch::Update() {
         return;
     }
     figures.Seen = true;
-    if (heroOf != entities) waiting = Wait::None;
+    if (heroOf != entities) {
+        waiting = Wait::None;
+        figures.LongestWait = 0;
+        figures.LongestWaitFrom = 0;
+    }
     if (heroOf != entities || figures.Hero.empty()) {
         const auto visual = SceneObject::FindAnywhere<PlayerVisualComponent>();
         const auto renderer = visual ? visual->GetSceneObject()->GetComponent<ModelRenderer>() : nullptr;
@@ -96,6 +100,10 @@ void BattleWatch::Update() {
     if (const Wait now = WaitingFor(*entities); now != waiting) {
         waiting = now;
         waitingSince = figures.Time;
+    }
+    if (Overdue() > figures.LongestWait) {
+        figures.LongestWait = Overdue();
+        figures.LongestWaitFrom = waitingSince;
     }
     if (auto* directors = ListOf<GameDirectorStateComponent>(*entities); directors && directors->Count() > 0) {
         figures.Enemies = directors->Values()[0]->enemyCount;
@@ -195,8 +203,8 @@ std::string BattleWatch::Describe() const {
     }
     const auto field = Look();
     if (!field) return text + "; no hero";
-    text += fmt::format("; hero at ({:.1f}, {:.1f}) with health {} of {}", field->Hero.x, field->Hero.z, figures.Health,
-                        figures.MaxHealth);
+    text += fmt::format("; hero at ({:.1f}, {:.1f}) with health {} of {}; its reach {:.1f} m", field->Hero.x,
+                        field->Hero.z, figures.Health, figures.MaxHealth, field->Reach);
     auto* healths = ListOf<HealthComponent>(*entities);
     auto* placements = ListOf<PlacementComponent>(*entities);
     auto* behaviours = ListOf<EnemyBehaviourComponent>(*entities);
@@ -213,8 +221,28 @@ std::string BattleWatch::Describe() const {
             text += fmt::format("{}demon {} {} at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m away, health {}",
                                 shown == 1 ? "; " : ", ", id, stats ? stats->Name : std::string("?"), at.x, at.y, at.z,
                                 away, (*healths)[id].health);
+            // What it is about: its target, and whether it walks or strikes.
+            const Entity entity = entities->GetEntity(id);
+            if (const auto* target = entity.TryGet<TargetComponent>())
+                text += fmt::format(" at {}", target->targetEntity.id);
+            if (entity.Has<NavigationComponent>()) text += " walking";
+            if (entity.Has<AttackComponent>()) text += " striking";
         }
         text += fmt::format("; {} demons with health", total);
+    }
+    // The army that could reach them: where each minion stands and what it is about.
+    if (auto* minions = ListOf<MinionBehaviourComponent>(*entities); minions && healths && placements) {
+        int32_t shown = 0;
+        for (const int32_t id : minions->EntityIds()) {
+            if (!healths->Contains(id) || !placements->Contains(id) || shown++ >= 12) continue;
+            const Vector3 at = (*placements)[id].position;
+            const auto& minion = (*minions)[id];
+            const float away = Vector2{at.x - field->Hero.x, at.z - field->Hero.z}.Length();
+            text += fmt::format("{}minion {} {} at ({:.1f}, {:.1f}), {:.1f} m away, health {}, {}",
+                                shown == 1 ? "; " : ", ", id, minion.stats ? minion.stats->Name : std::string("?"),
+                                at.x, at.z, away, (*healths)[id].health, EnumName(minion.minionState));
+        }
+        text += fmt::format("; {} minions", minions->Count());
     }
     text += fmt::format("; {} objectives, {} drops", field->Objectives.size(), field->Drops.size());
     return text;

@@ -30,6 +30,10 @@ struct BattleFigures {
     int32_t EnemyCap = 0;
     /// The figure that the hero is drawn with, as its model is named in content/.
     std::string Hero;
+    /// The longest that the director has waited for demons once a wave's time was up, as `Overdue` counts it, in this
+    /// battle, and the battle time at which that wait began.
+    float LongestWait = 0;
+    float LongestWaitFrom = 0;
     bool Seen = false;
 };
 

@@ -1443,6 +1443,8 @@ JsonValue Player::State() const {
     fight.Set("maxHealth", figures.MaxHealth);
     fight.Set("minions", figures.Minions);
     fight.Set("hash", fmt::format("{:016x}", figures.Hash));
+    fight.Set("longestWait", figures.LongestWait);
+    fight.Set("longestWaitFrom", figures.LongestWaitFrom);
     fight.Set("hero", figures.Hero);
     state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
     return state;
