@@ -338,6 +338,39 @@ TEST_F(EnemyLogics, ACowardThatStandsOutOfItsOwnReachIsHeldWhereItStandsAsAStrik
     EXPECT_TRUE(coward.Has<NavigationComponent>()) << "Too far, it walks again.";
 }
 
+TEST_F(EnemyLogics, AKeepAwayDemonThatNeverStrikesComesAtTheHeroWhileItRagesForTheLastDemons) {
+    // A cultist's numbers, as the last test's, and a spitter's. On chapter 2's first stage a dozen cultists stood 6 to
+    // 7 m off a hero who stood still, raging before the pause with only its circling wraiths left, and the wave waited
+    // for them for ever: the imps that they call are held back then, and nothing reached them.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    const auto keepAway = [](float minRange, float maxRange) {
+        const auto logic = Make<CowardEnemyLogicDefinition>();
+        logic->MinRange = minRange;
+        logic->MaxRange = maxRange;
+        return logic;
+    };
+    const Entity cultist = Demon({0, 0, 6.5f}, EnemyOf(keepAway(7, 11), [](auto& enemy) {
+                                     enemy.AttackRange = 1.1f;
+                                     enemy.AbilityOnly = true;
+                                 }));
+    const Entity spitter = Demon({6.5f, 0, 0}, EnemyOf(keepAway(6, 9), [](auto& enemy) { enemy.AttackRange = 9; }));
+    Think();
+    EXPECT_FALSE(cultist.Has<NavigationComponent>()) << "Within its band, it stands while the waves run.";
+
+    hero.Get<PlayerBehaviourComponent>().stats->BerserkOn = true;
+    EndAttack(spitter);
+    Think();
+    ASSERT_TRUE(cultist.Has<NavigationComponent>()) << "The hero rages: it comes at the hero.";
+    EXPECT_THAT(Destination(cultist), Near(Vector3{}));
+    EXPECT_FALSE(spitter.Has<NavigationComponent>()) << "One that shoots keeps its band.";
+
+    cultist.Get<PlacementComponent>().position = {0, 0, 1};
+    Think();
+    ASSERT_TRUE(cultist.Has<NavigationComponent>()) << "Within its band's near end it backed off; now it stays in.";
+    EXPECT_THAT(Destination(cultist), Near(Vector3{}));
+    EXPECT_FALSE(cultist.Has<AttackComponent>()) << "It still never strikes.";
+}
+
 /// A screen narrower than it is tall about the hero at the origin, its sides 4 m off and its top and bottom 10 m and
 /// 7 m, as an upright window shows the ground at the close zoom.
 constexpr ScreenFootprint::Corners UprightScreen{{{-4, -7}, {-4, 10}, {4, 10}, {4, -7}}};

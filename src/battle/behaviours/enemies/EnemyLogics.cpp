@@ -341,6 +341,11 @@ public:
 private:
     void Think(const Enemy& enemy) override {
         if (SpecialActionOverride(enemy)) return;
+        // A demon that never strikes keeps away only to act from afar, as a Cultist calls imps out of the ground, whom
+        // the director holds back before a pause. Kept away while the hero rages for a stretch's last demons, it stood
+        // out of the reach of the hero and of the minions that keep by it, as the wraiths that circle it, and the wave
+        // waited for it for ever. It comes at the hero then, as the rest do; one that shoots keeps its band.
+        if (enemy.stats.AbilityOnly && player.Stats()->BerserkOn) return Move(enemy, player.Position());
 
         const Entity target = SelectTargetEntity(enemy);
         // The band is kept from the hero, round whom the minions take on the demons within its engagement range, and
