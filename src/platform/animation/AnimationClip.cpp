@@ -71,11 +71,18 @@ Writer FieldWriter(const Ref<Component>& component, std::string_view name) {
     if (floats == 0 && (!field || field->Type->Kind() != TypeKind::Bool)) return {};
     return [=](const Numbers& value, float weight) {
         if (!owner) return;
-        field->Modify(AddressOf(*owner.Get()), [&](void* address) {
-            if (floats == 0) *static_cast<bool*>(address) = value[0] >= 0.5f;
-            for (int i = 0; i < floats; ++i) {
+        // The change reaches the field through one reference, which the function holds in place: a clip writes its
+        // fields every frame that it plays.
+        const struct {
+            const Numbers& value;
+            float weight;
+            int floats;
+        } sample{value, weight, floats};
+        field->Modify(AddressOf(*owner.Get()), [&sample](void* address) {
+            if (sample.floats == 0) *static_cast<bool*>(address) = sample.value[0] >= 0.5f;
+            for (int i = 0; i < sample.floats; ++i) {
                 float& number = static_cast<float*>(address)[i];
-                number = weight < 1 ? Math::Lerp(number, value[i], weight) : value[i];
+                number = sample.weight < 1 ? Math::Lerp(number, sample.value[i], sample.weight) : sample.value[i];
             }
         });
     };

@@ -6,6 +6,7 @@
 #include "platform/animation/VideoPlayer.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/Module.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/scene/SceneFixture.h"
 
 namespace Quorvel {
@@ -107,6 +108,18 @@ TEST_F(Animation, AfterStepsThatChangeNothingTheNextChangeIsTakenAtOnce) {
     door->SetTrigger("Close");
     Step();
     EXPECT_EQ(StateOf(door), "Shut");
+}
+
+// A window's reveal fades its parts in by a component's fields, a canvas group's alpha, frame after frame while it
+// plays.
+TEST_F(Animation, AClipThatDrivesAComponentsFieldStepsWithNothingFromTheHeap) {
+    door->SetTrigger("Open");
+    Step(2);
+    const int64_t before = AllocationCount();
+    Step();
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(StateOf(door), "Opening");
+    EXPECT_LT(Part("Leaf")->GetComponent<Renderer>()->Tint.a, 1);
 }
 
 TEST_F(Animation, DisablingFreezesAndDeactivatingStartsOver) {
