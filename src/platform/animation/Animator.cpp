@@ -139,6 +139,11 @@ void Animator::Rebind() {
     SetController(controller);
 }
 
+void Animator::StartOver() {
+    parameters.clear();
+    Restart();
+}
+
 void Animator::Enter(int state, bool blends) {
     const int layer = controller->States[state].Layer;
     previous[layer] = layers[layer].Current;

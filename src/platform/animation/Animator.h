@@ -49,6 +49,9 @@ public:
 
     /// Back to the first states, with no parameter set.
     void Rebind();
+    /// The same on the objects that its clips are bound to already, with nothing from the heap: for a pooled view shown
+    /// again, which starts from its first look.
+    void StartOver();
     /// What a step does, for any length of time.
     void Advance(float seconds);
 

@@ -122,6 +122,25 @@ TEST_F(Animation, AClipThatDrivesAComponentsFieldStepsWithNothingFromTheHeap) {
     EXPECT_LT(Part("Leaf")->GetComponent<Renderer>()->Tint.a, 1);
 }
 
+// A window shown again on its pooled view starts from its first look, on the objects that its clips were bound to.
+TEST_F(Animation, StartingOverGoesBackToTheFirstLookWithNothingFromTheHeap) {
+    Step();
+    door->SetFloat("Speed", 1000);
+    door->SetTrigger("Open");
+    Step(3);
+    ASSERT_EQ(StateOf(door), "Ajar");
+    const int64_t before = AllocationCount();
+    door->StartOver();
+    door->Advance(0);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(StateOf(door), "Shut");
+    EXPECT_EQ(Part("Leaf")->GetLocalPosition().x, 0);
+    EXPECT_EQ(door->GetFloat("Speed", -1), -1) << "No parameter is left set.";
+    door->SetTrigger("Open");
+    Step();
+    EXPECT_EQ(StateOf(door), "Opening");
+}
+
 TEST_F(Animation, DisablingFreezesAndDeactivatingStartsOver) {
     door->SetEnabled(false);
     door->Play("Opening", 0.5f);

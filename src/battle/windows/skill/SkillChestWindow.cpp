@@ -56,7 +56,7 @@ Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) 
         view->Animator->ResetTrigger(SKIP);
         // A view kept from the last chest still shows it opened: this one's reveal starts from the shut chest, its
         // cards not yet dealt and taking no tap.
-        view->Animator->Rebind();
+        view->Animator->StartOver();
         view->Animator->Advance(0);
     }
     // The window fades in from nothing. Its cards are dealt under the fade's first step, in the next frame, so that the

@@ -431,7 +431,7 @@ Task<> VictoryHeistViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         if (!safe) continue;
         safe->SetEnabled(false);
         // A view kept from an earlier heist still shows its safes as they were left: each waits for its turn shut.
-        safe->Rebind();
+        safe->StartOver();
         safe->Advance(0);
         safe->GetSceneObject()->SetActive(false);
     }
