@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 
 #include "battle/behaviours/UnitTools.h"
 #include "battle/combat/DropResolver.h"
@@ -38,6 +39,8 @@ DirectorPrePauseState::DirectorPrePauseState(GameDirectorSystem& director, IEnti
       placements(entityManager.GetListFor<PlacementComponent>()) {
     director.configurator.TryResolve(dropResolver);
     director.configurator.TryResolve(dropSyphoningSystem);
+    // Room for as many demons as the field holds, so that the wait's frames take none as more of them are left.
+    if (battleConfiguration.Enemies) demonsLeft.reserve(std::max(battleConfiguration.Enemies->MaxEnemies, 0));
 }
 
 void DirectorPrePauseState::BeginVisit() {
@@ -74,7 +77,14 @@ void DirectorPrePauseState::PointArrowsAtDemonsLeft() {
     enemyCountQuery->Run([this](int32_t id, EnemyBehaviourComponent&, HealthComponent&) {
         if (const auto* placement = placements.Find(id)) demonsLeft.push_back(placement->position);
     });
-    std::ranges::stable_sort(demonsLeft, {}, [hero](Vector3 at) { return Vector3::DistanceSquared(hero, at); });
+    // The nearest first, and of those as near the one at the lesser place: an order that a plain sort gives with no
+    // buffer, where a sort that kept the order of equals took one from the heap every frame of the wait.
+    std::ranges::sort(demonsLeft, [hero](Vector3 one, Vector3 other) {
+        const float near = Vector3::DistanceSquared(hero, one);
+        const float otherNear = Vector3::DistanceSquared(hero, other);
+        if (near != otherNear) return near < otherNear;
+        return std::tie(one.x, one.y, one.z) < std::tie(other.x, other.y, other.z);
+    });
     // Lent to the effect and taken back, so that its room serves the next frame.
     EffectParameter targets = std::move(demonsLeft);
     arrows->StartAnimation(targets);

@@ -117,7 +117,11 @@ private:
     void AddPlayer() {
         const IPlayerWeaponDefinition& weapon = *configuration.PlayerWeaponDefinition;
         if (!configuration.SkipPlayerCreation) {
-            if (configuration.SkinDefinition) Prepare(configuration.SkinDefinition->PrefabAsset, 1);
+            if (configuration.SkinDefinition) {
+                Prepare(configuration.SkinDefinition->PrefabAsset, 1);
+                // A wave's end that waits for its last demons points the hero's arrows at them.
+                result->AddBodyEffect(configuration.SkinDefinition->PrefabAsset, EffectsKeys::ARROWS_TO_TARGET_EFFECT);
+            }
             for (const auto& key : {weapon.WeaponPrefabAsset, weapon.OffhandWeaponPrefabAsset,
                                     weapon.EvolvedWeaponPrefabAsset, weapon.EvolvedOffhandWeaponPrefabAsset,
                                     weapon.EvolvedWeaponPrefabAsset2, weapon.EvolvedOffhandWeaponPrefabAsset2}) {

@@ -5,6 +5,7 @@
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/effects/IVFXPlayer.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
@@ -179,11 +180,13 @@ TEST_F(DirectorTest, TheLastWaveEndsTheStageInVictoryOnceTheFieldIsClear) {
     EXPECT_GE(hud->gameOvers[0]->TimeElapsed, 3);
 }
 
-/// Writes down the targets of each start, as "x,z x,z", and each stop.
+/// Writes down the targets of each start, as "x,z x,z", and each stop; quiet, it only counts the starts.
 class RecordingArrows final : public Component, public IVFXPlayer {
 public:
     const std::string& Key() const override { return key; }
     void StartAnimation(const EffectParameter& parameter) override {
+        ++Starts;
+        if (Quiet) return;
         std::string targets;
         for (const Vector3 at : std::get<std::vector<Vector3>>(parameter)) {
             targets += fmt::format("{}{},{}", targets.empty() ? "" : " ", at.x, at.z);
@@ -194,6 +197,8 @@ public:
 
     std::string key = EffectsKeys::ARROWS_TO_TARGET_EFFECT;
     std::vector<std::string> Calls;
+    bool Quiet = false;
+    int32_t Starts = 0;
 };
 
 TEST_F(DirectorTest, TheWaitForTheLastDemonsPointsTheHerosArrowsAtThemTheNearestFirst) {
@@ -232,6 +237,27 @@ TEST_F(DirectorTest, TheWaitForTheLastDemonsPointsTheHerosArrowsAtThemTheNearest
     RunSeconds(DirectorPrePauseState::WAVE_FINISHED_DELAY + 0.5f);
     EXPECT_EQ(arrows->Calls.size(), calls) << "The loot's pull shows none.";
     EXPECT_EQ(std::ranges::count(arrows->Calls, "stop"), 1);
+}
+
+// The arrows follow the demons left every frame for as long as the wait lasts, minutes where they hold off.
+TEST_F(DirectorTest, TheArrowsFollowTheDemonsLeftFrameByFrameWithNothingFromTheHeap) {
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp, 6)};
+    StartBattle();
+    const auto visual = NewComponent<AVisualComponent>();
+    visual->SetEntity(Player(), Player().Get<PlacementComponent>(), true);
+    Player().Add<AVisualComponent>(visual);
+    const auto arrows = visual->GetSceneObject()->AddComponent<RecordingArrows>();
+    arrows->Quiet = true;
+    RunSeconds(3.1f);
+    ASSERT_TRUE(IsIn<DirectorFinalizingState>());
+    const std::vector<Entity> demons = LivingEnemies();
+    ASSERT_GE(demons.size(), 2u);
+    const int32_t starts = arrows->Starts;
+    const int64_t before = AllocationCount();
+    RunFrames(10);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(arrows->Starts, starts + 10);
 }
 
 TEST_F(DirectorTest, TheLastPauseThrowsAwayTheDropsThatAnObjectiveAskedForAndGathersTheRest) {

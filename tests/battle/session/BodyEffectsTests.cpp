@@ -56,15 +56,18 @@ TEST_F(BodyEffects, APooledBodyPlaysWhatItsKindsRulesPlayOnItWithoutBuildingIt) 
     }
 }
 
-TEST_F(BodyEffects, TheHeroPlaysTheTimeStopsRingWithoutBuildingIt) {
+// The time stop's ring, and the arrows that a wave's end points at the demons left while it waits for them.
+TEST_F(BodyEffects, TheHeroPlaysTheTimeStopsRingAndItsArrowsWithoutBuildingThem) {
     session->Start();
     RunFrames(1);
     const Entity hero = registry->Resolve<IPlayerLookup>()->Entity();
     ASSERT_TRUE(hero.Has<AVisualComponent>());
     const auto visual = hero.Get<AVisualComponent>();
-    const size_t before = SceneObjects();
-    EXPECT_TRUE(visual->GetEffect("PowerUpTimeStopEffect"));
-    EXPECT_EQ(SceneObjects(), before);
+    for (const char* effect : {"PowerUpTimeStopEffect", "ArrowsToTargetEffect"}) {
+        const size_t before = SceneObjects();
+        EXPECT_TRUE(visual->GetEffect(effect)) << effect;
+        EXPECT_EQ(SceneObjects(), before) << effect << " was copied in the battle.";
+    }
 }
 
 }  // namespace
