@@ -1046,8 +1046,8 @@ TEST_F(GameIcons, EveryHexUpgradeWearsADrawnBadge) {
     EXPECT_EQ(PictureOn(Shelved("LibraryRecordTile"), "Reward/Gift"), gift);
     EXPECT_EQ(PictureOn(Shelved("LibraryEnemyDetailView"), "Frame/Bounty/Claim/Button/Icon"), gift);
     const auto hand = PictureOn(Shelved("TutorialPointer"), "FromBelow/Bob/Hand");
-    EXPECT_EQ(PictureOn(Shelved("VictoryWindowView"), "Frame/Buttons/ConfirmButton/Hand"), hand);
-    EXPECT_EQ(PictureOn(Shelved("DefeatWindowView"), "Frame/Buttons/ConfirmButton/Hand"), hand);
+    EXPECT_EQ(PictureOn(Shelved("VictoryWindowView"), "Frame/Buttons/ConfirmButton/Hand/Finger"), hand);
+    EXPECT_EQ(PictureOn(Shelved("DefeatWindowView"), "Frame/Buttons/ConfirmButton/Hand/Finger"), hand);
 }
 
 // What a level-up offers once every skill tree is full, the mending, the purse and the feast, is drawn and told apart.
