@@ -338,10 +338,11 @@ TEST_F(EnemyLogics, ACowardThatStandsOutOfItsOwnReachIsHeldWhereItStandsAsAStrik
     EXPECT_TRUE(coward.Has<NavigationComponent>()) << "Too far, it walks again.";
 }
 
-TEST_F(EnemyLogics, AKeepAwayDemonThatNeverStrikesComesAtTheHeroWhileItRagesForTheLastDemons) {
-    // A cultist's numbers, as the last test's, and a spitter's. On chapter 2's first stage a dozen cultists stood 6 to
-    // 7 m off a hero who stood still, raging before the pause with only its circling wraiths left, and the wave waited
-    // for them for ever: the imps that they call are held back then, and nothing reached them.
+TEST_F(EnemyLogics, ACultistComesAtTheHeroWhileItRagesForTheLastDemonsAndOneThatShootsKeepsItsBand) {
+    // A cultist's numbers, as the last test's, and a spitter's and a warlock's. On chapter 2's first stage four to
+    // twelve cultists stood 6 to 7.4 m off a hero who stood still, raging before the pause with only its circling
+    // wraiths and an archer or two left, and the wave waited for them for ever: the director lets none of their imps
+    // be called then, and nothing reached them.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
     const auto keepAway = [](float minRange, float maxRange) {
         const auto logic = Make<CowardEnemyLogicDefinition>();
@@ -352,6 +353,17 @@ TEST_F(EnemyLogics, AKeepAwayDemonThatNeverStrikesComesAtTheHeroWhileItRagesForT
     const Entity cultist = Demon({0, 0, 6.5f}, EnemyOf(keepAway(7, 11), [](auto& enemy) {
                                      enemy.AttackRange = 1.1f;
                                      enemy.AbilityOnly = true;
+                                     const auto summon = Make<SpawnEnemySpecialActionDefinition>();
+                                     summon->AbilityCooldown = 7;
+                                     summon->SpawnAmount = 3;
+                                     enemy.SpecialAction = summon;
+                                 }));
+    // A warlock throws its bolts through its action, which reaches no one from here.
+    const Entity warlock = Demon({0, 0, -6.5f}, EnemyOf(keepAway(6, 10), [](auto& enemy) {
+                                     enemy.AbilityOnly = true;
+                                     const auto bolts = Make<ShootSpecialActionDefinition>();
+                                     bolts->MaxAttackRange = 1;
+                                     enemy.SpecialAction = bolts;
                                  }));
     const Entity spitter = Demon({6.5f, 0, 0}, EnemyOf(keepAway(6, 9), [](auto& enemy) { enemy.AttackRange = 9; }));
     Think();
@@ -363,6 +375,7 @@ TEST_F(EnemyLogics, AKeepAwayDemonThatNeverStrikesComesAtTheHeroWhileItRagesForT
     ASSERT_TRUE(cultist.Has<NavigationComponent>()) << "The hero rages: it comes at the hero.";
     EXPECT_THAT(Destination(cultist), Near(Vector3{}));
     EXPECT_FALSE(spitter.Has<NavigationComponent>()) << "One that shoots keeps its band.";
+    EXPECT_FALSE(warlock.Has<NavigationComponent>()) << "So does one whose action shoots.";
 
     cultist.Get<PlacementComponent>().position = {0, 0, 1};
     Think();

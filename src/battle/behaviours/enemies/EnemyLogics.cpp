@@ -339,13 +339,18 @@ public:
         : BaseEnemyLogic(world), definition(std::move(definition)) {}
 
 private:
+    /// Whether all that the demon does is to call others: it never strikes, and its action summons.
+    static bool OnlyCalls(const EnemyStats& stats) {
+        return stats.AbilityOnly && stats.SpecialAction && stats.SpecialAction->Id() == "SpawnEnemy";
+    }
+
     void Think(const Enemy& enemy) override {
         if (SpecialActionOverride(enemy)) return;
-        // A demon that never strikes keeps away only to act from afar, as a Cultist calls imps out of the ground, whom
-        // the director holds back before a pause. Kept away while the hero rages for a stretch's last demons, it stood
-        // out of the reach of the hero and of the minions that keep by it, as the wraiths that circle it, and the wave
-        // waited for it for ever. It comes at the hero then, as the rest do; one that shoots keeps its band.
-        if (enemy.stats.AbilityOnly && player.Stats()->BerserkOn) return Move(enemy, player.Position());
+        // A Cultist keeps away only to call imps out of the ground from afar, and the director lets none be called
+        // before a pause. Kept away while the hero rages for a stretch's last demons, it stood out of the reach of the
+        // hero and of the minions that keep by it, as the wraiths that circle it, and the wave waited for it for ever.
+        // It comes at the hero then, as the rest do; one that shoots, as a Gazer or a Warlock, keeps its band.
+        if (player.Stats()->BerserkOn && OnlyCalls(enemy.stats)) return Move(enemy, player.Position());
 
         const Entity target = SelectTargetEntity(enemy);
         // The band is kept from the hero, round whom the minions take on the demons within its engagement range, and
