@@ -2,12 +2,42 @@
 // before they open a popup.
 #pragma once
 
-#include <set>
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/Object.h"
 
 namespace Quorvel {
+
+/// A set of view keys that keeps its room, and the room of each key that leaves it: windows open and close all through
+/// a battle, a skill window at every level-up, and their keys come and go with nothing taken from the heap.
+class WindowKeys {
+public:
+    bool contains(std::string_view key) const { return Find(key) != live; }
+    void insert(std::string_view key) {
+        if (contains(key)) return;
+        if (live == keys.size()) keys.emplace_back();
+        keys[live++].assign(key);
+    }
+    void erase(std::string_view key) {
+        const size_t found = Find(key);
+        if (found == live) return;
+        std::swap(keys[found], keys[--live]);
+    }
+    void clear() { live = 0; }
+
+private:
+    size_t Find(std::string_view key) const {
+        return static_cast<size_t>(std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(live), key) -
+                                   keys.begin());
+    }
+
+    /// The first `live` are in the set; the others keep their room for the next.
+    std::vector<std::string> keys;
+    size_t live = 0;
+};
 
 class WindowControllerRegister {
 public:
@@ -25,8 +55,8 @@ public:
     /// Leaves the record of finished transitions.
     static void ClearActiveWindows() { ActiveWindows.clear(); }
 
-    static inline std::set<std::string> ActiveWindows;
-    static inline std::set<std::string> TransitionInFinishedWindow;
+    static inline WindowKeys ActiveWindows;
+    static inline WindowKeys TransitionInFinishedWindow;
 };
 
 enum class WindowChange { TransitionIn, TransitionInFinished, FocusGainedFinished, TransitionOut };

@@ -166,7 +166,8 @@ void IDisplayable::SetLeaving(bool value) {
     anyController->HoldTouches(value);
 }
 
-void IDisplayable::ShowOver(const std::function<void()>& request) {
+template <class Request>
+void IDisplayable::ShowOver(Request request) {
     SetCovering(true);
     request();
     // Refused, or ended within the call: nothing more comes.
@@ -197,7 +198,8 @@ void IDisplayable::SwitchToFirstCheckpoint(Boxed data) {
     ReturnNow([&] { checkpointManager->ReturnToFirstCheckpoint(std::move(data)); });
 }
 
-void IDisplayable::ReturnNow(const std::function<void()>& request) {
+template <class Request>
+void IDisplayable::ReturnNow(Request request) {
     // The navigation refuses a return while it is changing, and finds none to make with an empty history: then this
     // displayable stays where it is, and takes taps as before.
     if (viewVortexManager->State() == ViewVortexState::Transitioning) return request();

@@ -102,9 +102,11 @@ private:
     /// From a return asked for until the displayable is shown again, or the return is refused.
     void SetLeaving(bool value);
     /// Makes a return at once, and takes taps again if the navigation made none.
-    void ReturnNow(const std::function<void()>& request);
+    template <class Request>
+    void ReturnNow(Request request);
     /// Asks for another displayable over this one, whose taps are held until the navigation has shown it, or nothing.
-    void ShowOver(const std::function<void()>& request);
+    template <class Request>
+    void ShowOver(Request request);
     void SetCovering(bool value);
     void RegisterListeners();
     Task<> TransitionOutHooks(Ref<TransitionInfo> info);

@@ -10,8 +10,15 @@
 
 namespace Quorvel {
 
-bool Observer::Listener::IsMethod(const Object* owner, Detail::MethodKey method) const {
-    return method != Detail::MethodKey{} && Method == method && Owner.Get() == owner;
+namespace {
+
+/// The room that a new list of listeners starts with: a screen or window listens to a few events.
+constexpr size_t FirstRoom = 4;
+
+}  // namespace
+
+bool Observer::Listener::IsMethod(const std::type_info& event, const Object* owner, Detail::MethodKey method) const {
+    return method != Detail::MethodKey{} && Method == method && Owner.Get() == owner && Hears(event);
 }
 
 void Observer::Add(const std::type_info& type, Listener listener) {
@@ -21,51 +28,63 @@ void Observer::Add(const std::type_info& type, Listener listener) {
                    TypeOf(type).FullName(), TypeOf(*listener.Owner.Get()).Name()));
         return;
     }
-    Editable(type).push_back(std::move(listener));
+    listener.Event = &type;
+    Editable().push_back(std::move(listener));
 }
 
 bool Observer::Holds(const std::type_info& type, const Object* owner, Detail::MethodKey method) const {
-    const auto found = events.find(type);
-    return found != events.end() && std::ranges::any_of(*found->second, [&](const Listener& listener) {
-               return listener.IsMethod(owner, method);
+    return listeners && std::ranges::any_of(*listeners, [&](const Listener& listener) {
+               return listener.IsMethod(type, owner, method);
            });
 }
 
 void Observer::Remove(const std::type_info& type, const Object* owner, Detail::MethodKey method) {
-    std::erase_if(Editable(type), [&](const Listener& listener) { return listener.IsMethod(owner, method); });
+    if (!Holds(type, owner, method)) return;
+    std::erase_if(Editable(), [&](const Listener& listener) { return listener.IsMethod(type, owner, method); });
 }
 
 void Observer::Clear(const std::type_info& type) {
-    if (const auto found = events.find(type); found != events.end() && !found->second->empty()) Editable(type).clear();
+    const auto hears = [&type](const Listener& listener) { return listener.Hears(type); };
+    if (listeners && std::ranges::any_of(*listeners, hears)) std::erase_if(Editable(), hears);
 }
 
 void Observer::Reset() {
-    for (auto& [type, listeners] : events) {
-        if (listeners.use_count() > 1) {
-            listeners = std::make_shared<std::vector<Listener>>();
-        } else {
-            listeners->clear();
-        }
+    if (!listeners) return;
+    if (listeners.use_count() > 1) {
+        // The raise that holds the list goes on over it, and once it has ended the list serves the next listeners.
+        spare = std::move(listeners);
+    } else {
+        listeners->clear();
     }
 }
 
-std::vector<Observer::Listener>& Observer::Editable(const std::type_info& type) {
-    Listeners& listeners = events[type];
+Observer::Listeners Observer::TakeList() {
+    if (spare && spare.use_count() == 1) {
+        spare->clear();
+        return std::move(spare);
+    }
+    auto made = std::make_shared<std::vector<Listener>>();
+    made->reserve(FirstRoom);
+    return made;
+}
+
+std::vector<Observer::Listener>& Observer::Editable() {
     if (!listeners) {
-        listeners = std::make_shared<std::vector<Listener>>();
+        listeners = TakeList();
     } else if (listeners.use_count() > 1) {
-        listeners = std::make_shared<std::vector<Listener>>(*listeners);
+        Listeners copy = TakeList();
+        copy->assign(listeners->begin(), listeners->end());
+        spare = std::exchange(listeners, std::move(copy));
     }
     return *listeners;
 }
 
 void Observer::Fire(const std::type_info& type, const void* event) {
-    if (muted) return;
-    const auto found = events.find(type);
-    if (found == events.end()) return;
-    // Held for the raise: the listeners may change the observer's lists, or free the observer.
-    const Listeners listeners = found->second;
-    for (const Listener& listener : *listeners | std::views::reverse) {
+    if (muted || !listeners) return;
+    // Held for the raise: the listeners may change the observer's list, or free the observer.
+    const Listeners held = listeners;
+    for (const Listener& listener : *held | std::views::reverse) {
+        if (!listener.Hears(type)) continue;
         const Ref<Object> owner = listener.Owner.Lock();
         if (listener.HasOwner && !owner) continue;
         try {

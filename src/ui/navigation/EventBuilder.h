@@ -11,8 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/Event.h"
@@ -70,7 +69,8 @@ public:
         Clear(typeid(TEvent));
     }
     /// Drops every listener and keeps the room they took, for a displayable that registers the same ones each time it
-    /// gains focus.
+    /// gains focus, also where it loses focus as one of its listeners runs: the raise goes on over the listeners as
+    /// they were, and the list it holds serves the next ones once it has ended.
     void Reset();
 
     template <std::derived_from<AbstractEvent> TEvent>
@@ -92,7 +92,8 @@ private:
         /// A method bound to its owner, or a function as small and plain, is kept in place; anything else on the heap.
         static constexpr size_t HeldInPlace = 32;
 
-        bool IsMethod(const Object* owner, Detail::MethodKey method) const;
+        bool Hears(const std::type_info& event) const { return *Event == event; }
+        bool IsMethod(const std::type_info& event, const Object* owner, Detail::MethodKey method) const;
         void Call(const void* event) const { call(*this, event); }
 
         template <class TEvent, class Function>
@@ -124,6 +125,7 @@ private:
             alignas(std::max_align_t) std::byte Bytes[HeldInPlace];
         };
 
+        const std::type_info* Event = nullptr;
         void (*call)(const Listener& self, const void* event) = nullptr;
         mutable InPlace held;
         std::function<void(const void* event)> onHeap;
@@ -131,8 +133,10 @@ private:
         bool HasOwner = false;
         Detail::MethodKey Method;
     };
-    /// The listeners of one event. A raise holds the list that it goes over, and a change meanwhile is made to a copy,
-    /// so that a list is changed in place, its room kept, only when nothing goes over it.
+    /// The listeners of every event, in the order they were added: a screen or window listens to a few events, and is
+    /// made anew at every show, so one list made with room for them is all that its listeners take from the heap. A
+    /// raise holds the list that it goes over, and a change meanwhile is made to a copy, so that the list is changed in
+    /// place, its room kept, only when nothing goes over it.
     using Listeners = std::shared_ptr<std::vector<Listener>>;
 
     void Add(const std::type_info& type, Listener listener);
@@ -140,10 +144,14 @@ private:
     void Remove(const std::type_info& type, const Object* owner, Detail::MethodKey method);
     void Clear(const std::type_info& type);
     void Fire(const std::type_info& type, const void* event);
-    /// The list of that event, to be changed: a copy of it if a raise holds it.
-    std::vector<Listener>& Editable(const std::type_info& type);
+    /// The list, to be changed: a copy of it if a raise holds it.
+    std::vector<Listener>& Editable();
+    /// An empty list with room: the spare once no raise holds it, else a new one.
+    Listeners TakeList();
 
-    std::unordered_map<std::type_index, Listeners> events;
+    Listeners listeners;
+    /// The list that a raise held when it was let go of, with the room that its listeners took.
+    Listeners spare;
 };
 
 using IGlobalObserver = Observer;

@@ -132,10 +132,15 @@ void ViewVortexManager::StartShow(std::string name, Boxed data, bool parsedData)
     Run([&] { return Show(std::move(name), std::move(data), parsedData); });
 }
 
-Task<> ViewVortexManager::Run(std::function<Task<>()> sequence) {
+template <class Sequence>
+void ViewVortexManager::Run(Sequence sequence) {
     state = ViewVortexState::Transitioning;
     const int64_t own = ++latestSequence;
-    const auto outcome = co_await Try(sequence());
+    Finish(own, sequence());
+}
+
+Task<> ViewVortexManager::Finish(int64_t own, Task<> running) {
+    const auto outcome = co_await Try(std::move(running));
     if (!outcome) Diagnostics::ReportException(outcome.Error);
     if (own != latestSequence) co_return;
     state = ViewVortexState::Idle;

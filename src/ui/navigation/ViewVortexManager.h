@@ -68,8 +68,11 @@ private:
     Ref<IDisplayableData> TopDisplayed() const;
     std::string AcknowledgedName() const;
 
-    /// Gives the state to a new sequence, and takes it back when that ends in any way.
-    Task<> Run(std::function<Task<>()> sequence);
+    /// Gives the state to a new sequence, and takes it back when that ends in any way. The sequence is started once the
+    /// state is given to it.
+    template <class Sequence>
+    void Run(Sequence sequence);
+    Task<> Finish(int64_t own, Task<> running);
     void LetTheShownTakeTaps();
     void StartShow(std::string name, Boxed data, bool parsedData = true);
     Task<> Show(std::string name, Boxed data, bool parsedData);

@@ -541,6 +541,40 @@ TEST_F(Navigation, ARaiseGoesOverTheListenersAsTheyWereWhenItBegan) {
     EXPECT_FALSE(watched);
 }
 
+// A window that a screen's event opens and the window's own event closes again, as the battle's skill window at every
+// level-up, takes from the heap only what is made for each show: the window, its controller and its event bus, one
+// list with room for its listeners, its record in the history and the infos of the two transitions; and for its view,
+// which comes back from the pool, its two buttons bound to the new controller, four blocks each, and the searches for
+// its close button and its root canvas. The requests that carry the show and the return take nothing, nor the
+// screen's listeners, dropped as one of them runs and registered again as the window closes, nor the register of open
+// windows.
+TEST_F(Navigation, AWindowOpenedAgainTakesOnlyWhatItsShowMakesFromTheHeap) {
+    scripts = {{"Home.next", Shows("Gift")},
+               {"Gift.next", [](IDisplayableSwitcher& from) { dynamic_cast<Asker&>(from).GoBack(); }}};
+    steps.reserve(100);
+    const auto tap = [this] {
+        dynamic_cast<Asker&>(*navigation->GetDisplayedDisplayable()).Tapped();
+        Settle();
+        StepSeconds(0.3f);
+    };
+    const auto openAndClose = [&] {
+        tap();
+        EXPECT_EQ(navigation->GetDisplayedName(), "Gift");
+        tap();
+        steps.clear();
+    };
+    openAndClose();
+    openAndClose();
+    // The steps' reports are for the console, which keeps no information line in a player's game.
+    const auto reports = Diagnostics::SetSink([](Diagnostics::Severity, std::string_view) {});
+    const int64_t before = AllocationCount();
+    openAndClose();
+    const int64_t blocks = AllocationCount() - before;
+    Diagnostics::SetSink(reports);
+    EXPECT_EQ(navigation->GetDisplayedName(), "Home");
+    EXPECT_LE(blocks, 22);
+}
+
 TEST_F(Navigation, ListenersRegisteredAgainAfterAResetTakeNoHeap) {
     std::string order;
     EventBuilder events;
