@@ -62,11 +62,12 @@ public:
     AnalyticsEvent() = default;
     /// Needs at least 19 items.
     explicit AnalyticsEvent(const CustomList& collection);
-    AnalyticsEvent(std::string_view category, std::string_view action, const AnalyticsValues& values = {},
+    /// Its texts are taken from the values, which a caller that keeps them copies.
+    AnalyticsEvent(std::string_view category, std::string_view action, AnalyticsValues values = {},
                    int16_t version = 0);
     /// The user, if there is one, gives the id, vendor, country, platform, session and component.
     AnalyticsEvent(const Ref<IUserContext>& user, std::string_view category, std::string_view action,
-                   const AnalyticsValues& values = {}, int16_t version = 0);
+                   AnalyticsValues values = {}, int16_t version = 0);
 
     /// The device's local time when the event was made.
     DateTime ClientTime() const { return Entry(CLIENT_TIME_INDEX).AsDateTime(); }
@@ -92,6 +93,11 @@ public:
 
     /// For the text entries; any other is replaced with Set.
     void SetText(Index index, std::string_view text) { Set(index, CustomValue::TextOrNull(text)); }
+    void SetText(Index index, const char* text) { SetText(index, std::string_view(text)); }
+    /// Keeps the text itself, as a user's texts come, made for it.
+    void SetText(Index index, std::string&& text) {
+        Set(index, text.empty() ? CustomValue() : CustomValue(std::move(text)));
+    }
 
     /// A line "name: value" for each entry that is not null, but for the client time.
     std::string ToString() const override;

@@ -37,12 +37,12 @@ std::string PlatformName(const IUserIdentifier& user) {
     return Text::ToLower(ToString(user.Platform()));
 }
 
-void SetUser(AnalyticsEvent& event, const IUserIdentifier& user, std::string_view session) {
+void SetUser(AnalyticsEvent& event, const IUserIdentifier& user, std::string session) {
     event.Set(AnalyticsEvent::USER_ID_INDEX, user.UserId());
     event.SetText(AnalyticsEvent::VENDOR_INDEX, user.Vendor());
     event.SetText(AnalyticsEvent::COUNTRY_INDEX, user.Country());
     event.SetText(AnalyticsEvent::PLATFORM_INDEX, PlatformName(user));
-    event.SetText(AnalyticsEvent::SESSION_INDEX, session);
+    event.SetText(AnalyticsEvent::SESSION_INDEX, std::move(session));
     event.SetText(AnalyticsEvent::COMPONENT_INDEX, user.ClientVersion());
 }
 
@@ -79,33 +79,36 @@ AnalyticsEvent::AnalyticsEvent(const CustomList& collection) : CustomList(collec
     if (Count() <= MAX_INDEX) throw ArgumentOutOfRangeException("collection");
 }
 
-AnalyticsEvent::AnalyticsEvent(std::string_view category, std::string_view action, const AnalyticsValues& values,
+AnalyticsEvent::AnalyticsEvent(std::string_view category, std::string_view action, AnalyticsValues values,
                                int16_t version) {
     constexpr auto text = CustomValue::TextOrNull;
-    Items = {DateTime::Now(),
-             values.UserId,
-             nullptr,
-             nullptr,
-             text(values.Platform),
-             text(category),
-             text(values.Session),
-             text(action),
-             values.V1,
-             values.V2,
-             values.V3,
-             values.V4,
-             text(values.S1),
-             text(values.S2),
-             text(values.S3),
-             text(values.S4),
-             values.Data,
-             text(values.Component),
-             version};
+    const auto taken = [](std::string& value) { return value.empty() ? CustomValue() : CustomValue(std::move(value)); };
+    // Each entry is made in its place: a list written out whole would be copied into it, texts and all.
+    Items.reserve(MAX_INDEX + 1);
+    Items.emplace_back(DateTime::Now());
+    Items.emplace_back(values.UserId);
+    Items.emplace_back(nullptr);
+    Items.emplace_back(nullptr);
+    Items.push_back(taken(values.Platform));
+    Items.push_back(text(category));
+    Items.push_back(taken(values.Session));
+    Items.push_back(text(action));
+    Items.emplace_back(values.V1);
+    Items.emplace_back(values.V2);
+    Items.emplace_back(values.V3);
+    Items.emplace_back(values.V4);
+    Items.push_back(taken(values.S1));
+    Items.push_back(taken(values.S2));
+    Items.push_back(taken(values.S3));
+    Items.push_back(taken(values.S4));
+    Items.emplace_back(values.Data);
+    Items.push_back(taken(values.Component));
+    Items.emplace_back(version);
 }
 
 AnalyticsEvent::AnalyticsEvent(const Ref<IUserContext>& user, std::string_view category, std::string_view action,
-                               const AnalyticsValues& values, int16_t version)
-    : AnalyticsEvent(category, action, values, version) {
+                               AnalyticsValues values, int16_t version)
+    : AnalyticsEvent(category, action, std::move(values), version) {
     if (user) SetUser(*this, *user, user->SessionId());
 }
 
@@ -158,7 +161,7 @@ void AnalyticsLog::Event(const Ref<IUserIdentifier>& user, int16_t version, std:
     if (!source && !ApplicationManager::IsServer()) throw ArgumentNullException("user");
 
     values.UserId = source ? source->UserId() : 0;
-    const auto event = Make<AnalyticsEvent>(category, action, values, version);
+    const auto event = Make<AnalyticsEvent>(category, action, std::move(values), version);
     if (user) FillMissing(*event, *user);
     if (game) FillMissing(*event, *game);
     // Unlike the other texts, an unknown vendor is sent as the empty text.

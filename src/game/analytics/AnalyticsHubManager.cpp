@@ -61,7 +61,7 @@ Ref<CustomTable> TableOf(const JsonValue& parameters) {
 }
 
 Ref<AnalyticsEvent> Record(std::string_view category, std::string_view action, AnalyticsValues values = {}) {
-    return Make<AnalyticsEvent>(category, action, values);
+    return Make<AnalyticsEvent>(category, action, std::move(values));
 }
 
 /// A request's JSON in the record's data slot, as raw text.
@@ -254,8 +254,9 @@ void AnalyticsHubManager::LogEvent(std::string eventName, std::optional<JsonValu
         Log::Debug("Logged analytics event " + eventName + ": " + (arguments ? arguments->ToString() : "null"));
     }
     if (!analyticsEvent) return;
-    // The logger stamps user, vendor, country, platform and component from the game context, and its short session.
-    analyticsEvent->SetText(AnalyticsEvent::SESSION_INDEX, SessionId());
+    // The logger stamps user, vendor, country, platform and component from the game context, and its short session
+    // over the context's own session id, which the record would otherwise carry: it is never set here, as nothing
+    // would read it.
     if (InstanceProvider::TryGet<IGameContext>()) return AnalyticsLog::Event(analyticsEvent);
     // Without a game context the logger takes only the plain values; the user entries stay empty.
     AnalyticsLog::Event(analyticsEvent->Version(), analyticsEvent->Action(), analyticsEvent->Category(),
@@ -287,7 +288,13 @@ void AnalyticsHubManager::LogQvAnalyticsEvent(Ref<AAnalyticsEvent> event) {
 }
 
 std::string AnalyticsHubManager::FormatStageName(const StageInfo& stageInfo) {
-    return Format("{0}-{1}. {2}", stageInfo.ChapterCounter, stageInfo.StageCounter, stageInfo.StageName);
+    // "{0}-{1}. {2}", put together in one text: every battle event names its stage.
+    const std::string chapter = std::to_string(stageInfo.ChapterCounter);
+    const std::string stage = std::to_string(stageInfo.StageCounter);
+    std::string name;
+    name.reserve(chapter.size() + stage.size() + stageInfo.StageName.size() + 3);
+    name.append(chapter).append("-").append(stage).append(". ").append(stageInfo.StageName);
+    return name;
 }
 
 // --- Start-up and the player ---
@@ -467,7 +474,7 @@ void AnalyticsHubManager::LogGameStart(const StageInfo& stageInfo) {
 
 void AnalyticsHubManager::LogGameAction(const StageInfo& stageInfo, const WaveInfo& waveInfo, std::string action,
                                         std::string item) {
-    const std::string stage = FormatStageName(stageInfo);
+    std::string stage = FormatStageName(stageInfo);
     std::optional<JsonValue> parameters;
     if (Log::IsDebugEnabled()) {
         parameters = JsonValue::NewObject();
@@ -486,9 +493,9 @@ void AnalyticsHubManager::LogGameAction(const StageInfo& stageInfo, const WaveIn
                      .V2 = waveInfo.WaveIndex,
                      .V3 = waveInfo.TimeLeftInLevel,
                      .V4 = waveInfo.PlayerLevel,
-                     .S1 = action,
-                     .S2 = item,
-                     .S3 = stage}));
+                     .S1 = std::move(action),
+                     .S2 = std::move(item),
+                     .S3 = std::move(stage)}));
 }
 
 void AnalyticsHubManager::LogWaveMilestone(const StageInfo& stageInfo, const WaveInfo& waveInfo,

@@ -100,9 +100,9 @@ void BattleAnalyticsLog::LogWaveMilestone(const WaveMilestoneRecord& record) {
     Send(ToRow(record));
 }
 
-void BattleAnalyticsLog::LogGameAction(const GameActionRecord& record) {
+void BattleAnalyticsLog::LogGameAction(GameActionRecord record) {
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        return hub->LogGameAction(record.Stage, record.Wave, record.Action, record.Value);
+        return hub->LogGameAction(record.Stage, record.Wave, std::move(record.Action), std::move(record.Value));
     }
     Send(ToRow(record));
 }

@@ -121,7 +121,8 @@ public:
     // These go to the analytics hub when one is registered, else straight to the usage-event pipeline.
     static void LogGameStart(const GameStartRecord& record);
     static void LogWaveMilestone(const WaveMilestoneRecord& record);
-    static void LogGameAction(const GameActionRecord& record);
+    /// Its texts go on to the record sent.
+    static void LogGameAction(GameActionRecord record);
     static void LogBattleRevive(const BattleReviveRecord& record);
     static void LogWaveHeal(const WaveHealRecord& record);
     static void LogGameEnd(const GameEndRecord& record);

@@ -414,6 +414,43 @@ TEST_F(Pipelines, AnEventTakesWhatItLacksFromTheGameContext) {
     EXPECT_EQ(events[2]->UserId(), 7);
 }
 
+/// A player's context, whose vendor, session and version are longer than a text holds in place.
+class LongTextsContext : public UserIdentifier, public virtual IGameContext {
+public:
+    LongTextsContext()
+        : UserIdentifier({.UserId = 7,
+                          .Vendor = "4f6c0a1e9b2d4c8e8a7f3b5d6e9c0a12",
+                          .Country = "CZ",
+                          .ClientVersion = "1.2.3 (20270102.0436)",
+                          .Platform = PlatformType::Android,
+                          .SessionShortId = "c2817a25-4e35-e5bc-2a07-82d1"}) {}
+    std::string GameKey() const override { return "test"; }
+};
+
+// A record that the game hands over takes the user's texts from the context as the context makes them, copying none
+// of them once more: the battle hands one over at every level-up.
+TEST_F(Pipelines, ARecordTakesTheContextsTextsWithoutCopyingThem) {
+    const auto application = StartApplication(
+        [](ApplicationContext& registrations) { registrations.RegisterSingleton<IGameContext, LongTextsContext>(); });
+    const auto post = [] {
+        AnalyticsLog::Event(Make<AnalyticsEvent>("System", "GameAction", AnalyticsValues{.V1 = 3}));
+    };
+    post();
+    FlushPipelines();
+    const int64_t before = AllocationCount();
+    post();
+    const int64_t blocks = AllocationCount() - before;
+    FlushPipelines();
+    const auto events = application->Analytics->Records();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]->Vendor(), "4f6c0a1e9b2d4c8e8a7f3b5d6e9c0a12");
+    EXPECT_EQ(events[1]->Session(), "c2817a25-4e35-e5bc-2a07-82d1");
+    EXPECT_EQ(events[1]->Component(), "1.2.3 (20270102.0436)");
+    EXPECT_EQ(events[1]->Platform(), "android");
+    // The record, its entries, and the three long texts as the context hands them over.
+    EXPECT_EQ(blocks, 5);
+}
+
 TEST_F(Pipelines, AnIncompleteEventIsRefused) {
     EXPECT_THROW(AnalyticsLog::Event(1, "", "System"), ArgumentNullException);
     EXPECT_THROW(AnalyticsLog::Event(nullptr, 1, "NoUser", "System"), ArgumentNullException);

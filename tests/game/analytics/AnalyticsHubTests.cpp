@@ -74,6 +74,32 @@ TEST_F(AnalyticsHub, WithTheDebugLineOffABattleEventMakesOnlyItsRecord) {
     EXPECT_EQ(posted[0]->V4(), 3);
 }
 
+// A skill-up at every level-up: on its way from the battle to the pipeline its record copies neither the ability's name
+// nor the stage's once they are in the battle's record.
+TEST_F(AnalyticsHub, ASkillUpsRecordCopiesNoTextOnItsWay) {
+    const StageInfo stage{.ChapterCounter = 5, .StageCounter = 5, .StageName = "The Gate of Hell"};
+    const WaveInfo wave{.WaveIndex = 4, .PlayerLevel = 12};
+    const std::string ability = "Sanguine Harvest III";
+    const auto skillUp = [&] { BattleAnalyticsLog::LogGameAction({stage, wave, "SKILL_UP", ability}); };
+    CommonLocator::Register<IAnalyticsHubManager>(hub);
+    skillUp();
+    const int64_t before = AllocationCount();
+    skillUp();
+    const int64_t blocks = AllocationCount() - before;
+    const auto posted = Posted("GameAction");
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[1]->S1(), "SKILL_UP");
+    EXPECT_EQ(posted[1]->S2(), "Sanguine Harvest III");
+    EXPECT_EQ(posted[1]->S3(), "5-5. The Gate of Hell");
+    EXPECT_EQ(posted[1]->Session(), "session");
+    EXPECT_EQ(posted[1]->Vendor(), "device");
+    EXPECT_EQ(posted[1]->V2(), 4);
+    EXPECT_EQ(posted[1]->V4(), 12);
+    // The battle's record with the stage's and the ability's names, the stage's full name, the record sent and its
+    // entries.
+    EXPECT_EQ(blocks, 5);
+}
+
 TEST_F(AnalyticsHub, ReportsTheEndOfABattleWithItsSkillsAndOutcome) {
     StageEndStats stats{.TotalXp = 120};
     stats.RosterSkills.Add("Bone Spear", 6);
