@@ -582,9 +582,10 @@ struct StraightCase {
     Vector3 at;
     Vector3 heading;
     bool dropped;
+    bool screenKnown = true;
 };
 
-TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsLetGoPastTheHeroOutOfTheArmysReach) {
+TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsLetGoPastTheHeroOutOfTheArmysReachAndOffTheScreen) {
     configuration->MaxEnemyDistance = 20;
     // The minions take on the demons within 9 m of the hero.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
@@ -597,8 +598,12 @@ TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsLetGoPastTheHeroOutO
         {"flying off alongside, out of reach", {20, 0, 3}, Vector3::Forward, true},
         {"past the hero within the army's reach", {0, 0, -8}, Vector3::Back, false},
         {"on its way to the hero, out of reach", {0, 0, -10}, Vector3::Forward, false},
+        {"past the hero and out of the army's reach, where the screen shows it", {0, 0, 9.5f}, Vector3::Forward, false},
+        {"past the hero and out of the army's reach, the screen not known", {0, 0, -10}, Vector3::Back, false, false},
+        {"farther behind than a demon may lag, the screen not known", {0, 0, -25}, Vector3::Back, true, false},
     };
-    for (const auto& [name, at, heading, dropped] : cases) {
+    for (const auto& [name, at, heading, dropped, screenKnown] : cases) {
+        screenKnown ? footprint->Show(UprightScreen) : footprint->Forget();
         const Entity ghost = Demon(at, EnemyOf(logic));
         ghost.Get<PlacementComponent>().orientation = heading;
         Think();

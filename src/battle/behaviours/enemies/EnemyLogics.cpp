@@ -468,17 +468,19 @@ private:
         return Vector3::DistanceSquared(position, navMesh.GetNearestNavMeshPosition(position)) < overMeshSqr;
     }
 
-    /// It is let go once past the hero and out of the army's reach: from there on it only flies farther off. Flown on
-    /// to the far end of the field, it held a wave that waits for its last demons some ten seconds for nothing, or
-    /// for as long as a hero who walked after it kept it near.
+    /// It is let go once past the hero, out of the army's reach and off the screen, from where it only flies farther
+    /// off, and at the latest once it lags farther behind than a demon may. Flown on to the far end of the field, it
+    /// held a wave that waits for its last demons some ten seconds for nothing, or for as long as a hero who walked
+    /// after it kept it near; let go where the screen shows it, it vanished in plain sight.
     void MoveInStraightLine(const Enemy& enemy) const {
         const Vector3 heading = OrientationOf(enemy.entity);
         enemy.entity.Add(MovementComponent(heading * enemy.stats.MovementSpeed, 1));
 
         const Vector3 toPlayer = player.Position() - enemy.position;
-        const float reach = std::min(configuration.MaxEnemyDistance, player.Stats()->EngagementRange);
-        const bool isFar = toPlayer.LengthSquared() > Squared(reach);
-        if (!isFar || Vector3::Dot(heading, toPlayer) >= 0) return;
+        if (Vector3::Dot(heading, toPlayer) >= 0) return;
+        const float distanceSqr = toPlayer.LengthSquared();
+        const bool gone = distanceSqr > Squared(player.Stats()->EngagementRange) && !screen.Contains(enemy.position);
+        if (!gone && distanceSqr <= Squared(configuration.MaxEnemyDistance)) return;
         enemy.entity.Add(LimitLootComponent{std::nullopt, DropTypeSet(), true});
         Kill(enemy.entity, enemy.entity);
     }
