@@ -338,50 +338,95 @@ TEST_F(EnemyLogics, ACowardThatStandsOutOfItsOwnReachIsHeldWhereItStandsAsAStrik
     EXPECT_TRUE(coward.Has<NavigationComponent>()) << "Too far, it walks again.";
 }
 
-TEST_F(EnemyLogics, ACultistComesAtTheHeroWhileItRagesForTheLastDemonsAndOneThatShootsKeepsItsBand) {
-    // A cultist's numbers, as the last test's, and a spitter's and a warlock's. On chapter 2's first stage four to
-    // twelve cultists stood 6 to 7.4 m off a hero who stood still, raging before the pause with only its circling
-    // wraiths and an archer or two left, and the wave waited for them for ever: the director lets none of their imps
-    // be called then, and nothing reached them.
+enum class Doing { Nothing, Calls, Shoots, CallsAndShoots };
+
+struct RageCase {
+    const char* name;
+    bool abilityOnly;
+    float attackRange;
+    Doing action;
+    bool comes;
+};
+
+TEST_F(EnemyLogics, AKeepAwayDemonThatOnlyCallsComesAtTheHeroWhileItRagesForTheLastDemonsAndOneThatShootsKeepsItsBand) {
+    // A cultist's numbers, as the last test's, and those of ones that shoot. On chapter 2's first stage four to twelve
+    // cultists stood 6 to 7.4 m off a hero who stood still, raging before the pause with only its circling wraiths and
+    // an archer or two left, and the wave waited for them for ever: the director lets none of their imps be called
+    // then, and nothing reached them. A keep-away demon strikes what comes within its reach, whether its kind is
+    // marked to act only or not, so that one whose reach spans its band shoots from it.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
-    const auto keepAway = [](float minRange, float maxRange) {
-        const auto logic = Make<CowardEnemyLogicDefinition>();
-        logic->MinRange = minRange;
-        logic->MaxRange = maxRange;
-        return logic;
+    const auto summon = [] {
+        const auto action = Make<SpawnEnemySpecialActionDefinition>();
+        action->AbilityCooldown = 7;
+        action->SpawnAmount = 3;
+        return action;
     };
-    const Entity cultist = Demon({0, 0, 6.5f}, EnemyOf(keepAway(7, 11), [](auto& enemy) {
+    // A warlock's bolts, which reach no one from here.
+    const auto bolts = [] {
+        const auto action = Make<ShootSpecialActionDefinition>();
+        action->MaxAttackRange = 1;
+        return action;
+    };
+    const RageCase cases[] = {
+        {"a cultist, that only calls", true, 1.1f, Doing::Calls, true},
+        {"a gazer, that spits", false, 9, Doing::Nothing, false},
+        {"a warlock, whose action shoots", true, 1.1f, Doing::Shoots, false},
+        {"one whose action calls and shoots", true, 1.1f, Doing::CallsAndShoots, false},
+        {"one marked to act only, with no action", true, 1.1f, Doing::Nothing, true},
+        {"a caller not marked to act only", false, 1.1f, Doing::Calls, true},
+        {"a caller whose strike reaches across its band", true, 9, Doing::Calls, false},
+    };
+    for (const auto& [name, abilityOnly, attackRange, doing, comes] : cases) {
+        const auto logic = Make<CowardEnemyLogicDefinition>();
+        logic->MinRange = 7;
+        logic->MaxRange = 11;
+        const Entity demon = Demon({0, 0, 6.5f}, EnemyOf(logic, [&](auto& enemy) {
+                                       enemy.AttackRange = attackRange;
+                                       enemy.AbilityOnly = abilityOnly;
+                                       if (doing == Doing::Calls) enemy.SpecialAction = summon();
+                                       if (doing == Doing::Shoots) enemy.SpecialAction = bolts();
+                                       if (doing == Doing::CallsAndShoots) {
+                                           const auto both = Make<MultipleSpecialActionDefinition>();
+                                           both->ActionDefinitions = {summon(), bolts()};
+                                           enemy.SpecialAction = both;
+                                       }
+                                   }));
+        // A new unit waits one cooldown before its action.
+        Think();
+        EXPECT_FALSE(demon.Has<NavigationComponent>()) << name << ": within its band, it stands while the waves run.";
+
+        hero.Get<PlayerBehaviourComponent>().stats->BerserkOn = true;
+        EndAttack(demon);
+        Think();
+        EXPECT_EQ(demon.Has<NavigationComponent>(), comes) << name;
+        if (comes && demon.Has<NavigationComponent>()) EXPECT_THAT(Destination(demon), Near(Vector3{})) << name;
+
+        hero.Get<PlayerBehaviourComponent>().stats->BerserkOn = false;
+        EndAttack(demon);
+        Think();
+        EXPECT_FALSE(demon.Has<NavigationComponent>()) << name << ": the rage over, it keeps its band again.";
+        manager.DeleteEntity(demon);
+    }
+}
+
+TEST_F(EnemyLogics, ACultistThatCameAtTheRagingHeroStrikesItOnceWithinItsReach) {
+    // A keep-away demon strikes what comes within its reach, a cultist as any other: come to the hero's feet, it
+    // strikes there, as every demon that comes at the hero does, where it had stood by the hero doing nothing.
+    const auto logic = Make<CowardEnemyLogicDefinition>();
+    logic->MinRange = 7;
+    logic->MaxRange = 11;
+    const Entity cultist = Demon({0, 0, 1}, EnemyOf(logic, [](auto& enemy) {
                                      enemy.AttackRange = 1.1f;
                                      enemy.AbilityOnly = true;
                                      const auto summon = Make<SpawnEnemySpecialActionDefinition>();
                                      summon->AbilityCooldown = 7;
-                                     summon->SpawnAmount = 3;
                                      enemy.SpecialAction = summon;
                                  }));
-    // A warlock throws its bolts through its action, which reaches no one from here.
-    const Entity warlock = Demon({0, 0, -6.5f}, EnemyOf(keepAway(6, 10), [](auto& enemy) {
-                                     enemy.AbilityOnly = true;
-                                     const auto bolts = Make<ShootSpecialActionDefinition>();
-                                     bolts->MaxAttackRange = 1;
-                                     enemy.SpecialAction = bolts;
-                                 }));
-    const Entity spitter = Demon({6.5f, 0, 0}, EnemyOf(keepAway(6, 9), [](auto& enemy) { enemy.AttackRange = 9; }));
-    Think();
-    EXPECT_FALSE(cultist.Has<NavigationComponent>()) << "Within its band, it stands while the waves run.";
-
     hero.Get<PlayerBehaviourComponent>().stats->BerserkOn = true;
-    EndAttack(spitter);
     Think();
-    ASSERT_TRUE(cultist.Has<NavigationComponent>()) << "The hero rages: it comes at the hero.";
-    EXPECT_THAT(Destination(cultist), Near(Vector3{}));
-    EXPECT_FALSE(spitter.Has<NavigationComponent>()) << "One that shoots keeps its band.";
-    EXPECT_FALSE(warlock.Has<NavigationComponent>()) << "So does one whose action shoots.";
-
-    cultist.Get<PlacementComponent>().position = {0, 0, 1};
-    Think();
-    ASSERT_TRUE(cultist.Has<NavigationComponent>()) << "Within its band's near end it backed off; now it stays in.";
-    EXPECT_THAT(Destination(cultist), Near(Vector3{}));
-    EXPECT_FALSE(cultist.Has<AttackComponent>()) << "It still never strikes.";
+    ASSERT_TRUE(cultist.Has<AttackComponent>());
+    EXPECT_EQ(TargetOf(cultist), hero);
+    EXPECT_FALSE(cultist.Has<NavigationComponent>()) << "It stands to strike.";
 }
 
 /// A screen narrower than it is tall about the hero at the origin, its sides 4 m off and its top and bottom 10 m and

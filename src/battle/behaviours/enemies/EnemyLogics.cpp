@@ -339,18 +339,16 @@ public:
         : BaseEnemyLogic(world), definition(std::move(definition)) {}
 
 private:
-    /// Whether all that the demon does is to call others: it never strikes, and its action summons.
-    static bool OnlyCalls(const EnemyStats& stats) {
-        return stats.AbilityOnly && stats.SpecialAction && stats.SpecialAction->Id() == "SpawnEnemy";
+    /// Whether the demon does nothing from its band but call others: its own strike falls short of the band's far
+    /// end, and it has no action, or one that only summons. A keep-away demon strikes whatever comes within its reach,
+    /// whether its kind is marked to act only or not; one whose action is made of several is taken to shoot.
+    static bool OnlyCallsFrom(const EnemyStats& stats, float farthest) {
+        if (stats.AttackRange >= farthest) return false;
+        return !stats.SpecialAction || stats.SpecialAction->Id() == "SpawnEnemy";
     }
 
     void Think(const Enemy& enemy) override {
         if (SpecialActionOverride(enemy)) return;
-        // A Cultist keeps away only to call imps out of the ground from afar, and the director lets none be called
-        // before a pause. Kept away while the hero rages for a stretch's last demons, it stood out of the reach of the
-        // hero and of the minions that keep by it, as the wraiths that circle it, and the wave waited for it for ever.
-        // It comes at the hero then, as the rest do; one that shoots, as a Gazer or a Warlock, keeps its band.
-        if (player.Stats()->BerserkOn && OnlyCalls(enemy.stats)) return Move(enemy, player.Position());
 
         const Entity target = SelectTargetEntity(enemy);
         // The band is kept from the hero, round whom the minions take on the demons within its engagement range, and
@@ -360,6 +358,15 @@ private:
         // off, or off the screen, comes to its place before it strikes again: each strike holds it where it stands.
         const Vector3 hero = player.Position();
         const float farthest = std::min({definition->MaxRange, player.Stats()->EngagementRange, ArmyReach});
+        // A Cultist keeps away only to call imps out of the ground from afar, and the director lets none be called
+        // before a pause. Kept away while the hero rages for a stretch's last demons, it stood out of the reach of the
+        // hero and of the minions that keep by it, as the wraiths that circle it, and the wave waited for it for ever.
+        // It comes at the hero then, as the rest do, and strikes what comes within its reach; one that shoots, as a
+        // Gazer or a Warlock, keeps its band.
+        if (player.Stats()->BerserkOn && OnlyCallsFrom(enemy.stats, farthest)) {
+            Move(enemy, hero);
+            return TryAttack(enemy, target, PositionOf(target));
+        }
         // A band drawn in to nothing would have the demon back off and close in by turns, never standing to strike.
         const float nearest = std::min(definition->MinRange, farthest - LeastBand);
         const float distanceSqr = enemy.DistanceSquaredTo(hero);
