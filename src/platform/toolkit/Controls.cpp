@@ -114,7 +114,11 @@ void Slider::ShowValue() {
     const float share = GetNormalizedValue();
     // A slider that wakes, or is told a value that it holds, has its fill and handle where they belong already.
     if (std::exchange(shown, Shown{share, Vertical}) == Shown{share, Vertical}) return;
-    if (fill) span(*fill, 0, share);
+    if (fill) {
+        span(*fill, 0, share);
+        // A fill drawn with rounded ends is never narrower than its ends, so an empty one would still show them.
+        fill->GetSceneObject()->SetActive(share > 0);
+    }
     if (handle) span(*handle, share, share);
 }
 

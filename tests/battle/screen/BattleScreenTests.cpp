@@ -829,6 +829,41 @@ TEST_F(BattleScreenTest, AHeistCountsItsTimeDownOnTheWavesClock) {
     EXPECT_FALSE(view->TimerPanel->IsActiveSelf()) << "Until the next wave shows its panels.";
 }
 
+// A broken safe has no health left: its bar shows empty, and its check mark takes the padlock's place.
+TEST_F(BattleScreenTest, ABrokenSafesSlotShowsAnEmptyBarAndItsCheckMarkInPlaceOfThePadlock) {
+    auto& controller = EnterBattle();
+    const auto heist = controller.GetModule<HeistOverrideUIModule>();
+    ASSERT_TRUE(heist);
+    heist->Show(true);
+    // Safes that are gone read as broken.
+    heist->LinkSafeHealth({Entity::None, Entity::None});
+    StepSeconds(0.5f);
+    const auto slots = heist->GetSceneObject()->FindAllInChildren<SafeSliderVisual>(Inactive::Include);
+    ASSERT_EQ(slots.size(), 3u);
+    const auto part = [](const Ref<SafeSliderVisual>& slot, std::string_view path) {
+        return slot->GetTransform()->Find(path)->GetSceneObject();
+    };
+    const auto fillShows = [&](const Ref<SafeSliderVisual>& slot) {
+        const auto fill = part(slot, "Health")->GetComponent<Slider>()->GetFillRect();
+        return fill->GetSceneObject()->IsActiveInHierarchy() && fill->GetRect().width > 0;
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(fillShows(slots[i])) << i;
+        EXPECT_TRUE(part(slots[i], "Icon")->IsActiveInHierarchy()) << i;
+        EXPECT_FALSE(part(slots[i], "Open")->IsActiveSelf()) << i;
+    }
+    EXPECT_FALSE(slots[2]->GetSceneObject()->IsActiveSelf());
+
+    heist->UpdateHealth();
+    StepSeconds(1);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(fillShows(slots[i])) << i;
+        EXPECT_FALSE(part(slots[i], "Icon")->IsActiveInHierarchy()) << i;
+        EXPECT_TRUE(part(slots[i], "Open")->IsActiveInHierarchy()) << i;
+    }
+    Screenshot("battle_heist_broken_safes");
+}
+
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
     auto& controller = EnterBattle();
     const auto bar = controller.XpBar();

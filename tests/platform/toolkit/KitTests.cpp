@@ -194,6 +194,17 @@ TEST_F(Kit, ASliderSpansItsFillAndHandleWhenWhatItShowsChanges) {
         make();
         EXPECT_TRUE(spans(share)) << change;
     }
+
+    // The kit's fill has rounded ends wider than nothing: an empty slider hides it, and shows it again once it fills.
+    const auto fillShows = [&] { return fill.GetSceneObject()->IsActiveInHierarchy() && fill.GetRect().width > 0; };
+    EXPECT_TRUE(fillShows());
+    slider->SetValue(0);
+    EXPECT_FALSE(fillShows());
+    slider->GetSceneObject()->SetActive(false);
+    slider->GetSceneObject()->SetActive(true);
+    EXPECT_FALSE(fillShows()) << "woken empty";
+    slider->SetValue(0.01f);
+    EXPECT_TRUE(fillShows());
 }
 
 TEST_F(Kit, OnlyATextWithAKeyGetsALocaliser) {
