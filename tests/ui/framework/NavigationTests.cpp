@@ -541,6 +541,75 @@ TEST_F(Navigation, ARaiseGoesOverTheListenersAsTheyWereWhenItBegan) {
     EXPECT_FALSE(watched);
 }
 
+// The listeners of every event share one list, and each event still reaches only its own, newest first: the same
+// method of one owner listens to two events, and is removed from one of them only; one event is cleared alone; and a
+// screen that loses focus and gains it again as one of its listeners runs is heard anew once that raise has ended,
+// also when the list that the raise held serves its next registration.
+TEST_F(Navigation, EachEventReachesOnlyItsOwnListenersThoughTheyShareOneList) {
+    std::string order;
+    EventBuilder events;
+    const auto a = Make<Hearer>(order, "A");
+    const auto b = Make<Hearer>(order, "B");
+    const auto listen = [&] {
+        events.AddListener<GoBackEvent>(a.operator->(), &Hearer::Heard);
+        events.AddListener<NextEvent>(b.operator->(), &Hearer::Heard);
+        events.AddListener<NextEvent>(a.operator->(), &Hearer::Heard);
+        events.AddListener<GoBackEvent>(b.operator->(), &Hearer::Heard);
+        events.AddListener<GoFirstCheckpointEvent>([&order] { order += "f"; });
+    };
+    const auto fire = [&] {
+        order.clear();
+        events.FireEvent<GoBackEvent>();
+        order += "|";
+        events.FireEvent<NextEvent>();
+        order += "|";
+        events.FireEvent<GoFirstCheckpointEvent>();
+        return order;
+    };
+    listen();
+    EXPECT_EQ(fire(), "BA|AB|f");
+    events.RemoveListener<NextEvent>(a.operator->(), &Hearer::Heard);
+    EXPECT_TRUE(events.HasListener<GoBackEvent>(a.operator->(), &Hearer::Heard));
+    EXPECT_FALSE(events.HasListener<NextEvent>(a.operator->(), &Hearer::Heard));
+    EXPECT_EQ(fire(), "BA|B|f");
+    events.Observer::RemoveListeners<GoBackEvent>();
+    EXPECT_EQ(fire(), "|B|f");
+
+    events.RemoveListeners();
+    listen();
+    b->onHeard = [&] {
+        events.RemoveListeners();
+        listen();
+    };
+    EXPECT_EQ(fire(), "BA|AB|f");
+    events.RemoveListeners();
+    listen();
+    EXPECT_EQ(fire(), "BA|AB|f");
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Windows open and close in any order, and each close takes out its own key only.
+TEST_F(Navigation, TheRegisterOfOpenWindowsHoldsExactlyTheWindowsThatAreOpen) {
+    using Register = WindowControllerRegister;
+    for (const char* key : {"A", "B", "C"}) Register::WindowOpened(key);
+    Register::WindowTransitionInFinished("B");
+    Register::WindowClosed("A");
+    Register::WindowOpened("D");
+    Register::WindowClosed("C");
+    Register::WindowOpened("B");
+    EXPECT_FALSE(Register::IsWindowActive("A"));
+    EXPECT_TRUE(Register::IsWindowActive("B"));
+    EXPECT_FALSE(Register::IsWindowActive("C"));
+    EXPECT_TRUE(Register::IsWindowActive("D"));
+    Register::WindowClosed("B");
+    EXPECT_FALSE(Register::IsWindowActive("B"));
+    EXPECT_FALSE(Register::IsWindowTransitionInFinished("B"));
+    Register::WindowTransitionInFinished("D");
+    Register::ClearActiveWindows();
+    EXPECT_FALSE(Register::IsWindowActive("D"));
+    EXPECT_TRUE(Register::IsWindowTransitionInFinished("D"));
+}
+
 // A window that a screen's event opens and the window's own event closes again, as the battle's skill window at every
 // level-up, takes from the heap only what is made for each show: the window, its controller and its event bus, one
 // list with room for its listeners, its record in the history and the infos of the two transitions; and for its view,
