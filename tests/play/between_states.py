@@ -12,6 +12,8 @@ into the script. Each check is a line of the script:
   #clock ran       the battle's clock has moved on
   #shows CURRENCY  a label printed since the state before reads the amount of that currency that the state above
                    holds, with or without the commas between thousands: a counter or a panel that shows the wallet
+  #no tap NAME     `dump` printed controls since the state before, and none of them lies under an object of that name:
+                   what it holds shows but takes no tap yet
 
 Prints what failed and exits 1."""
 
@@ -20,8 +22,10 @@ import re
 import sys
 
 RECIPE = re.compile(r"- \{Tier: (\w+), NewTier: (\w+), RequiredAmount: (\d+)\}")
-CHECK = re.compile(r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn|clock stood|clock ran|shows \w+)\s*$")
+CHECK = re.compile(
+    r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn|clock stood|clock ran|shows \w+|no tap \w+)\s*$")
 LABEL = re.compile(r'^label  "(.*)"  \S+$')
+BUTTON = re.compile(r"^button (\S+)")
 
 
 def bound_checks(script):
@@ -63,7 +67,14 @@ def worn_piece(text):
     return f"{name} {tier}", int(level)
 
 
-def check(kind, before, after, table, labels=()):
+def check(kind, before, after, table, labels=(), buttons=()):
+    if kind[:2] == ["no", "tap"]:
+        if not buttons:
+            return "no control was printed since the state before"
+        taking = [path for path in buttons if kind[2] in path.split("/")]
+        if taking:
+            return f"these take a tap: {taking}"
+        return None
     if kind[0] == "shows":
         amount = after["currencies"].get(kind[1], 0)
         written = re.compile(rf"(?<![\d.,])({amount}|{amount:,})(?![\d.,])")
@@ -129,22 +140,26 @@ def check(kind, before, after, table, labels=()):
 def main():
     script, printed, table = sys.argv[1:4]
     states = []
-    # The texts of the labels printed before each state, since the one before it.
+    # The texts of the labels and the paths of the controls printed before each state, since the one before it.
     labels = [[]]
+    buttons = [[]]
     with open(printed, encoding="utf-8") as lines:
         for line in lines:
             if line.startswith('{"screen"'):
                 states.append(json.loads(line))
                 labels.append([])
+                buttons.append([])
             elif shown := LABEL.match(line.rstrip("\n")):
                 labels[-1].append(shown.group(1))
+            elif control := BUTTON.match(line):
+                buttons[-1].append(control.group(1))
     failed = False
     for number, kind, at in bound_checks(script):
         if at >= len(states):
             print(f"line {number}: #{' '.join(kind)}: the state above it was not printed")
             failed = True
             continue
-        fault = check(kind, states[at - 1], states[at], table, labels[at])
+        fault = check(kind, states[at - 1], states[at], table, labels[at], buttons[at])
         if fault:
             print(f"line {number}: #{' '.join(kind)}: {fault}")
             failed = True

@@ -89,6 +89,22 @@ class Checks(unittest.TestCase):
             else:
                 self.assertIn(expected, fault or "", labels)
 
+    def test_no_control_under_an_object_takes_a_tap(self):
+        chest = "InterfaceRoot/Windows/SkillChestWindowView(Clone)/Frame/Chest"
+        card = "InterfaceRoot/Windows/SkillChestWindowView(Clone)/Frame/Cards/GainedSkillLeft/Face"
+        cases = [
+            ([chest], None),
+            ([chest, card], "take a tap"),
+            ([chest.replace("Frame/Chest", "Frame/CardsBack")], None),
+            ([], "no control"),
+        ]
+        for buttons, expected in cases:
+            fault = between_states.check(["no", "tap", "Cards"], {}, {}, TABLE, (), buttons)
+            if expected is None:
+                self.assertIsNone(fault, buttons)
+            else:
+                self.assertIn(expected, fault or "", buttons)
+
 
 if __name__ == "__main__":
     unittest.main()
