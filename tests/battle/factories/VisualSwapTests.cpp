@@ -14,25 +14,17 @@
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "runtime/Errors.h"
 #include "support/battle/BattleFixture.h"
+#include "support/scene/ForwardingAssets.h"
 
 namespace Tarnwick {
 namespace {
 
 /// The game's assets, but every load waits until Release.
-class HeldAssets final : public IAssetManager {
+class HeldAssets final : public ForwardingAssets {
 public:
-    explicit HeldAssets(Ref<IAssetManager> inner) : inner(std::move(inner)) {}
+    explicit HeldAssets(Ref<IAssetManager> inner) : ForwardingAssets(std::move(inner)) {}
 
     void Release() { std::exchange(gate, {}).SetResult(); }
-
-    void ReleaseAsset(const Ref<Object>& asset) override { inner->ReleaseAsset(asset); }
-    bool ReleaseInstance(const Ref<SceneObject>& instance) override { return inner->ReleaseInstance(instance); }
-    Task<Ref<ResourceLocation>> GetIResourceLocationByAssetProviderID(std::string name) override {
-        return inner->GetIResourceLocationByAssetProviderID(std::move(name));
-    }
-    void ReleaseResourceLocationByKey(const std::string& key) override { inner->ReleaseResourceLocationByKey(key); }
-    Task<> LoadCatalog(std::string path) override { return inner->LoadCatalog(std::move(path)); }
-    Task<> UpdateCatalog() override { return inner->UpdateCatalog(); }
 
 protected:
     /// Only templates: that is all a pool loads.
@@ -43,7 +35,6 @@ protected:
     Instance Create(Ref<ResourceLocation>, Placement) override { throw NotImplementedException(); }
 
 private:
-    Ref<IAssetManager> inner;
     TaskCompletionSource<> gate;
 };
 

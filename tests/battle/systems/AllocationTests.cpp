@@ -113,7 +113,19 @@ TEST_F(Allocation, AWarmFrameOfTargetingAndMovementAllocatesNothing) {
     EXPECT_EQ(frame(), 0);
 }
 
-using CombatAllocation = CombatFixture;
+class CombatAllocation : public CombatFixture {
+protected:
+    /// A hex of the player's whose attack takes a second and reaches 5 m.
+    Entity SpawnHex(Entity player, const Ref<HexStats>& stats) {
+        stats->AttackDuration = 1;
+        stats->AttackRangeSqr = 25;
+        return Spawn({})
+            .Add(OwnerComponent{player})
+            .Add(SideComponent{PlayerSide})
+            .Add(HexComponent(stats))
+            .Add(DamagingComponent{});
+    }
+};
 
 // Blows land on a crowd through area hits, the damage steps take them, statuses count down and the marked are
 // deleted, all without allocating once warm.
@@ -193,16 +205,10 @@ TEST_F(CombatAllocation, AHexsLaterCastStartsWithNothingFromTheHeap) {
     const auto stats = Make<HexStats>(HexDefinition{}, 10, statuses, projectiles);
     stats->Attack = 5;
     stats->AttackTimings = {0.05f, 0.1f, 0.15f};
-    stats->AttackDuration = 1;
-    stats->AttackRangeSqr = 25;
     stats->Projectile = Make<ProjectileStats>(ProjectileDefinition{}, statuses, projectiles);
     const auto generator = Make<RecordingGenerator>();
     stats->Projectile->Generator = generator;
-    const Entity hex = Spawn({})
-                           .Add(OwnerComponent{player})
-                           .Add(SideComponent{PlayerSide})
-                           .Add(HexComponent(stats))
-                           .Add(DamagingComponent{});
+    const Entity hex = SpawnHex(player, stats);
 
     std::vector<int64_t> castBlocks;
     for (int frame = 0; frame < 120; ++frame) {
@@ -228,15 +234,9 @@ TEST_F(CombatAllocation, AnAreaHexsLaterCastStartsItsBombardmentWithNothingFromT
     const auto stats = Make<HexStats>(HexDefinition{}, 10, statuses, projectiles);
     stats->Attack = 5;
     stats->AttackTimings = {0.05f};
-    stats->AttackDuration = 1;
-    stats->AttackRangeSqr = 25;
     stats->Aoe = Make<AoeStats>(AoeDefinition{}, statuses);
     stats->ProjectileAddressable = "Projectile_Flask";
-    const Entity hex = Spawn({})
-                           .Add(OwnerComponent{player})
-                           .Add(SideComponent{PlayerSide})
-                           .Add(HexComponent(stats))
-                           .Add(DamagingComponent{});
+    const Entity hex = SpawnHex(player, stats);
 
     std::vector<int64_t> castBlocks;
     for (int frame = 0; frame < 120; ++frame) {

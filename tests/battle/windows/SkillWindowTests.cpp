@@ -19,6 +19,7 @@
 #include "platform/toolkit/RectTransform.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/allocations/AllocationCount.h"
+#include "support/scene/ForwardingAssets.h"
 #include "support/ui/NoRedirections.h"
 #include "ui/extension/ViewCache.h"
 #include "ui/navigation/DisplayableDefinition.h"
@@ -547,18 +548,9 @@ namespace Tarnwick {
 namespace {
 
 /// The game's pictures, each handed out some frames late, as one comes that no battle's loading made.
-class LatePictures final : public IAssetManager {
+class LatePictures final : public ForwardingAssets {
 public:
-    LatePictures(Ref<IAssetManager> inner, int frames) : inner(std::move(inner)), frames(frames) {}
-
-    void ReleaseAsset(const Ref<Quorvel::Object>& asset) override { inner->ReleaseAsset(asset); }
-    bool ReleaseInstance(const Ref<SceneObject>& instance) override { return inner->ReleaseInstance(instance); }
-    Task<Ref<ResourceLocation>> GetIResourceLocationByAssetProviderID(std::string name) override {
-        return inner->GetIResourceLocationByAssetProviderID(std::move(name));
-    }
-    void ReleaseResourceLocationByKey(const std::string& key) override { inner->ReleaseResourceLocationByKey(key); }
-    Task<> LoadCatalog(std::string path) override { return inner->LoadCatalog(std::move(path)); }
-    Task<> UpdateCatalog() override { return inner->UpdateCatalog(); }
+    LatePictures(Ref<IAssetManager> inner, int frames) : ForwardingAssets(std::move(inner)), frames(frames) {}
 
     int asked = 0;
     int given = 0;
@@ -575,7 +567,6 @@ protected:
     Instance Create(Ref<ResourceLocation>, Placement) override { co_return nullptr; }
 
 private:
-    Ref<IAssetManager> inner;
     int frames;
 };
 
