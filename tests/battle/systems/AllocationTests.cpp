@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "BattleFixture.h"
 #include "CombatFixture.h"
@@ -125,6 +127,21 @@ protected:
             .Add(HexComponent(stats))
             .Add(DamagingComponent{});
     }
+
+    /// Steps two seconds and gives the blocks that each frame in which the hex starts a cast took from the heap;
+    /// `onCast` looks at the hex after each of those frames.
+    std::vector<int64_t> BlocksOfEachCast(Entity hex, const std::function<void()>& onCast = {}) {
+        std::vector<int64_t> blocks;
+        for (int frame = 0; frame < 120; ++frame) {
+            const bool starts = hex.Get<HexComponent>().state == HexProgressState::StartCasting;
+            const int64_t before = allocations;
+            Step(1.0f / 60);
+            if (!starts) continue;
+            blocks.push_back(allocations - before);
+            if (onCast) onCast();
+        }
+        return blocks;
+    }
 };
 
 // Blows land on a crowd through area hits, the damage steps take them, statuses count down and the marked are
@@ -210,13 +227,7 @@ TEST_F(CombatAllocation, AHexsLaterCastStartsWithNothingFromTheHeap) {
     stats->Projectile->Generator = generator;
     const Entity hex = SpawnHex(player, stats);
 
-    std::vector<int64_t> castBlocks;
-    for (int frame = 0; frame < 120; ++frame) {
-        const bool starts = hex.Get<HexComponent>().state == HexProgressState::StartCasting;
-        const int64_t before = allocations;
-        Step(1.0f / 60);
-        if (starts) castBlocks.push_back(allocations - before);
-    }
+    const std::vector<int64_t> castBlocks = BlocksOfEachCast(hex);
     EXPECT_EQ(generator->Calls.size(), 6u) << "Two casts of three shots at " << enemy.id << ".";
     ASSERT_EQ(castBlocks.size(), 2u);
     EXPECT_EQ(castBlocks[1], 0);
@@ -238,18 +249,12 @@ TEST_F(CombatAllocation, AnAreaHexsLaterCastStartsItsBombardmentWithNothingFromT
     stats->ProjectileAddressable = "Projectile_Flask";
     const Entity hex = SpawnHex(player, stats);
 
-    std::vector<int64_t> castBlocks;
-    for (int frame = 0; frame < 120; ++frame) {
-        const bool starts = hex.Get<HexComponent>().state == HexProgressState::StartCasting;
-        const int64_t before = allocations;
-        Step(1.0f / 60);
-        if (!starts) continue;
-        castBlocks.push_back(allocations - before);
+    const std::vector<int64_t> castBlocks = BlocksOfEachCast(hex, [&] {
         ASSERT_TRUE(hex.Has<BombardmentComponent>());
         const auto& shells = hex.Get<BombardmentComponent>().bulletAddressable;
         ASSERT_TRUE(shells);
         EXPECT_EQ(*shells, "Projectile_Flask");
-    }
+    });
     ASSERT_EQ(castBlocks.size(), 2u);
     EXPECT_EQ(castBlocks[1], 0);
 }
