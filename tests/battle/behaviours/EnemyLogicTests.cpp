@@ -44,6 +44,14 @@ protected:
         });
     }
 
+    /// A keep-away demon that shoots 9 m and keeps 6 to 9 m off.
+    Ref<EnemyStats> Spitter() {
+        const auto logic = Make<CowardEnemyLogicDefinition>();
+        logic->MinRange = 6;
+        logic->MaxRange = 9;
+        return EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    }
+
     Entity hero;
 };
 
@@ -264,10 +272,7 @@ TEST_F(EnemyLogics, ACowardThatShootsAtAMinionKeepsItsBandFromTheHeroAndClosesIn
     // everyone's reach.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
     const Entity minion = Bystander({3, 0, 0});
-    const auto logic = Make<CowardEnemyLogicDefinition>();
-    logic->MinRange = 6;
-    logic->MaxRange = 9;
-    const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    const auto spitter = Spitter();
     const Entity coward = Demon({11, 0, 0}, spitter);
     Think();
     EXPECT_EQ(TargetOf(coward), hero) << "The minion is in its reach, but past the minions' range it takes none on.";
@@ -482,10 +487,7 @@ TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
          true,
          false},
     };
-    const auto logic = Make<CowardEnemyLogicDefinition>();
-    logic->MinRange = 6;
-    logic->MaxRange = 9;
-    const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    const auto spitter = Spitter();
     for (const auto& [name, at, screen, moves, attacks, walking] : cases) {
         footprint->Show(screen);
         const Entity coward = Demon(at, spitter);
@@ -511,10 +513,7 @@ TEST_F(EnemyLogics, ACowardChoosesAPlaceThatNoOtherDemonStandsAt) {
     // first one's body kept it, never to shoot.
     hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
     footprint->Show(UprightScreen);
-    const auto logic = Make<CowardEnemyLogicDefinition>();
-    logic->MinRange = 6;
-    logic->MaxRange = 9;
-    const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    const auto spitter = Spitter();
     const Entity first = Demon({14, 0, 3}, spitter);
     Think();
     ASSERT_TRUE(first.Has<NavigationComponent>());

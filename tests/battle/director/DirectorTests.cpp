@@ -201,16 +201,21 @@ public:
     int32_t Starts = 0;
 };
 
+/// The hero's body with recording arrows on it, as the loading gives the hero its arrows.
+Ref<RecordingArrows> GiveTheHeroArrows(Entity player) {
+    const auto visual = SteppedWorld::NewComponent<AVisualComponent>();
+    visual->SetEntity(player, player.Get<PlacementComponent>(), true);
+    player.Add<AVisualComponent>(visual);
+    return visual->GetSceneObject()->AddComponent<RecordingArrows>();
+}
+
 TEST_F(DirectorTest, TheWaitForTheLastDemonsPointsTheHerosArrowsAtThemTheNearestFirst) {
     // Demons that held off out of sight, 9 to 31 m from a hero who stood still, kept the wave's end waiting, and
     // nothing on the screen pointed at them.
     const int64_t imp = EnemyKind("Imp");
     AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp, 2)};
     StartBattle();
-    const auto visual = NewComponent<AVisualComponent>();
-    visual->SetEntity(Player(), Player().Get<PlacementComponent>(), true);
-    Player().Add<AVisualComponent>(visual);
-    const auto arrows = visual->GetSceneObject()->AddComponent<RecordingArrows>();
+    const auto arrows = GiveTheHeroArrows(Player());
     RunSeconds(3.1f);
     ASSERT_TRUE(IsIn<DirectorFinalizingState>());
     ASSERT_FALSE(arrows->Calls.empty()) << "The arrows point as the wait begins.";
@@ -244,10 +249,7 @@ TEST_F(DirectorTest, TheArrowsFollowTheDemonsLeftFrameByFrameWithNothingFromTheH
     const int64_t imp = EnemyKind("Imp");
     AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp, 6)};
     StartBattle();
-    const auto visual = NewComponent<AVisualComponent>();
-    visual->SetEntity(Player(), Player().Get<PlacementComponent>(), true);
-    Player().Add<AVisualComponent>(visual);
-    const auto arrows = visual->GetSceneObject()->AddComponent<RecordingArrows>();
+    const auto arrows = GiveTheHeroArrows(Player());
     arrows->Quiet = true;
     RunSeconds(3.1f);
     ASSERT_TRUE(IsIn<DirectorFinalizingState>());

@@ -25,17 +25,15 @@
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/allocations/AllocationCount.h"
+#include "support/framework/IdleApi.h"
 #include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
 namespace {
 
 /// The tutorials that the player has finished, kept here.
-class KeptOnboarding final : public IPlayerOnboardingApi {
+class KeptOnboarding final : public IdleApi<IPlayerOnboardingApi> {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
     Task<Ref<Result>> Load() override { co_return Make<Result>(); }
     bool IsTutorialFinished(const std::string& step) const override { return finished.contains(step); }
     Task<Ref<Result>> FinishTutorials(std::vector<std::string> steps) override {

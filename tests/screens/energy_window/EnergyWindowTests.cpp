@@ -12,6 +12,7 @@
 #include "screens/redirect_window/RedirectWindow.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
+#include "support/framework/IdleApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/UIAddressableImage.h"
@@ -22,11 +23,8 @@ namespace {
 constexpr int64_t Gems = 2;
 
 /// A wallet that holds `gems` and answers the balance check as the real one does.
-class GemWallet final : public ICurrencyApi {
+class GemWallet final : public IdleApi<ICurrencyApi> {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
     Task<Ref<Result>> Load() override { co_return Make<Result>(); }
     void ProceedPayment(const Ref<CurrencyTransactionDefinition>& cost) override { gems -= cost->Amount; }
     void ProceedIncome(const Ref<CurrencyTransactionDefinition>& income) override { gems += income->Amount; }
